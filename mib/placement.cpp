@@ -45,6 +45,21 @@ int keptComponents(const char* objectName, std::size_t length, const ObjectPath&
     return kept > path.leadingDots ? kept : 0;
 }
 
+// Out of the converter's way: it has no listener. Called after the writer has taken the parent's
+// number, so a written item's number is the one before the parent's next.
+[[gnu::cold, gnu::noinline]] void tellListener(const MibWriter& writer, Placed what, int depth,
+                                               const PathLevel* parent) {
+    std::int32_t number = 0;
+    if (parent != nullptr)
+        number =
+            what == Placed::UnknownTypeLetter
+                ? parent->nextChild
+                : static_cast<std::int32_t>(static_cast<std::uint32_t>(parent->nextChild) - 1u);
+    const ObjectPath& path = writer.paths->lastPlaced;
+    const PlacedItem item{what, depth, path.text, slotLength(path, depth), parent, number};
+    writer.listener->placed(writer.listener->context, item);
+}
+
 } // namespace
 
 int splitObjectPath(const char* objectName, std::size_t length, ObjectPath& path) {
@@ -101,6 +116,11 @@ void placeObject(MibWriter& writer, const char* objectName, std::size_t objectNa
         if (depth == lastSlot) {
             writeObjectType(writer, path.text, static_cast<std::size_t>(length), typeLetter,
                             parent);
+            if (writer.listener != nullptr)
+                tellListener(writer,
+                             syntaxForTypeLetter(typeLetter) != nullptr ? Placed::Object
+                                                                        : Placed::UnknownTypeLetter,
+                             depth, &parent);
             return;
         }
         table.openDepth = depth + 1;
@@ -109,5 +129,9 @@ void placeObject(MibWriter& writer, const char* objectName, std::size_t objectNa
         level.name[length] = '\0';
         level.nameLength = length;
         level.nextChild = 1;
+        if (writer.listener != nullptr)
+            tellListener(writer, Placed::Node, depth, &parent);
     }
+    if (writer.listener != nullptr)
+        tellListener(writer, Placed::OpenNodeOnly, lastSlot, nullptr);
 }
