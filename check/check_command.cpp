@@ -1,0 +1,66 @@
+// Runs the checks the command line asks for and turns their findings into an exit status.
+#include "check_command.h"
+
+#include "definition_check.h"
+#include "options.h"
+
+#include <cerrno>
+#include <cstring>
+
+#ifndef TRAVIX_VERSION
+#define TRAVIX_VERSION "unknown"
+#endif
+
+namespace {
+
+constexpr int Clean = 0;
+constexpr int Failed = 1;
+constexpr int Trouble = 2;
+
+// Reads the file exactly as travix opens it: as text.
+int checkFile(const char* path, bool warningsFail, std::FILE* out, std::FILE* err) {
+    std::FILE* file = std::fopen(path, "r");
+    if (file == nullptr) {
+        std::fprintf(err, "travix-check: cannot open %s: %s\n", path, std::strerror(errno));
+        return Trouble;
+    }
+    FindingSink sink{out, path, 0, 0};
+    errno = 0;
+    const CheckResult result = checkDefinitionFile(file, sink);
+    const int readError = errno;
+    std::fclose(file);
+    if (result == CheckResult::ReadFailed) {
+        std::fprintf(err, "travix-check: cannot read %s: %s\n", path,
+                     readError != 0 ? std::strerror(readError) : "read error");
+        return Trouble;
+    }
+    return sink.errors > 0 || (warningsFail && sink.warnings > 0) ? Failed : Clean;
+}
+
+} // namespace
+
+int runCheckCommand(int argc, char** argv, std::FILE* out, std::FILE* err) {
+    const CheckOptions options = parseCheckOptions(argc, argv);
+    switch (options.action) {
+    case CommandAction::Help:
+        std::fprintf(out, "%s\n%s", UsageLine, HelpText);
+        return Clean;
+    case CommandAction::Version:
+        std::fprintf(out, "travix-check %s\n", TRAVIX_VERSION);
+        return Clean;
+    case CommandAction::Usage:
+        std::fprintf(err, "travix-check: %s\n%s", options.problem.c_str(), UsageLine);
+        return Trouble;
+    case CommandAction::Check:
+        break;
+    }
+    int status = Clean;
+    for (const char* path : options.files) {
+        const int fileStatus = checkFile(path, options.warningsFail, out, err);
+        if (fileStatus > status)
+            status = fileStatus;
+    }
+    if (std::fflush(out) != 0 && status == Clean)
+        status = Trouble;
+    return status;
+}

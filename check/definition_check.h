@@ -1,0 +1,13 @@
+// The walk over one definition file: read, scanned, named and placed by travix's own code, as
+// travix would, with every finding reported where it is met.
+#pragma once
+
+#include "findings.h"
+
+#include <cstdio>
+
+enum class CheckResult { Read, ReadFailed };
+
+// Checks the definition file open for reading as text in `file`, reporting to `sink`.
+// ReadFailed: reading stopped at an error, after the findings up to it.
+CheckResult checkDefinitionFile(std::FILE* file, FindingSink& sink);
