@@ -264,7 +264,9 @@ void startCheck(Check& check, std::FILE* file, FindingSink& sink) {
     // The module imports the node its header hangs under.
     NameDefinition imported{NameKind::Imported, SourcePlace{0, 0}};
     NameDefinition unused{};
-    defineName(check.names, "enterprises", std::strlen("enterprises"), imported, unused);
+    const char imports[] = "enterprises";
+    defineName(check.names, imports, sizeof imports - 1, hashName(imports, sizeof imports - 1),
+               imported, unused);
     check.line = 1;
     check.column = 1;
 }

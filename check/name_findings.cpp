@@ -208,13 +208,15 @@ void reportRepeat(Check& check, const DefinedName& name, const NameDefinition& f
 
 void defineName(Check& check, const DefinedName& name, const PathLevel* parent,
                 std::int32_t number) {
+    const std::uint64_t hash = hashName(name.text, name.length);
+    prefetchSlot(check.names, hash);
     reportNameFaults(check, name);
     // An empty name is refused in itself; it is not looked up again.
     if (name.length == 0)
         return;
     const NameDefinition definition{name.kind, placeInPiece(check, sourceOf(name, 0))};
     NameDefinition first{};
-    switch (defineName(check.names, name.text, name.length, definition, first)) {
+    switch (defineName(check.names, name.text, name.length, hash, definition, first)) {
     case Definition::New:
         return;
     case Definition::Repeat:
@@ -291,7 +293,7 @@ void checkHeaderName(Check& check, HeaderRecord record) {
 void checkPlaced(void* context, const PlacedItem& item) {
     Check& check = *static_cast<Check*>(context);
     const ObjectPath& path = check.paths.lastPlaced;
-    const std::string shown = quoted(item.name, static_cast<std::size_t>(item.nameLength));
+    const std::size_t nameLength = static_cast<std::size_t>(item.nameLength);
     switch (item.what) {
     case Placed::Node:
     case Placed::Object: {
@@ -312,7 +314,8 @@ void checkPlaced(void* context, const PlacedItem& item) {
                           "counter64",
                           "letter 'q' gives SYNTAX COUNTER64, a type SMI spells Counter64: "
                           "net-snmp, libsmi and npm load object " +
-                              shown + " without a type; use 'c', 'i' or 'l' if an INTEGER will do");
+                              quoted(item.name, nameLength) +
+                              " without a type; use 'c', 'i' or 'l' if an INTEGER will do");
         return;
     }
     case Placed::UnknownTypeLetter:
@@ -320,13 +323,14 @@ void checkPlaced(void* context, const PlacedItem& item) {
                       "unknown-type",
                       "type letter " + quotedCharacter(check.typeLetter) +
                           " is none of c, i, l, b, s, q (letters are case-sensitive): object " +
-                          shown + " is left out of the MIB");
+                          quoted(item.name, nameLength) + " is left out of the MIB");
         return;
     case Placed::OpenNodeOnly:
         break;
     }
     reportFinding(*check.sink, placeInPiece(check, check.path), Severity::Error, "names-open-node",
-                  quoted(check.path, check.pathLength) + " names the open node " + shown +
+                  quoted(check.path, check.pathLength) + " names the open node " +
+                      quoted(item.name, nameLength) +
                       ", not an object: nothing is written for this record; give the object a "
                       "name of its own");
 }

@@ -2,7 +2,10 @@
 // hyphen at the end; not a keyword; at most 64 characters.
 #include "name_rules.h"
 
-#include <cstring>
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -21,7 +24,7 @@ bool isDescriptorCharacter(char c) {
 // The reserved keywords of SMIv2 (RFC 2578, section 3.7), which no descriptor may be, and the
 // lower-case words net-snmp's MIB parser takes as keywords wherever they stand: a module that
 // defines one of them is refused (measured with net-snmp 5.9.3).
-const char* const ReservedWords[] = {
+constexpr std::string_view ReservedWords[] = {
     "ABSENT", "ACCESS", "AGENT-CAPABILITIES", "ANY", "APPLICATION", "AUGMENTS", "BEGIN", "BIT",
     "BITS", "BOOLEAN", "BY", "CHOICE", "COMPONENT", "COMPONENTS", "CONTACT-INFO",
     "CREATION-REQUIRES", "Counter32", "Counter64", "DEFAULT", "DEFINED", "DEFINITIONS", "DEFVAL",
@@ -43,10 +46,12 @@ const char* const ReservedWords[] = {
 } // namespace
 
 bool isReservedWord(const char* name, std::size_t length) {
-    for (const char* word : ReservedWords)
-        if (std::strlen(word) == length && std::memcmp(word, name, length) == 0)
-            return true;
-    return false;
+    static const std::vector<std::string_view> sorted = [] {
+        std::vector<std::string_view> words(std::begin(ReservedWords), std::end(ReservedWords));
+        std::sort(words.begin(), words.end());
+        return words;
+    }();
+    return std::binary_search(sorted.begin(), sorted.end(), std::string_view(name, length));
 }
 
 int checkName(const char* name, std::size_t length, std::size_t newFrom,

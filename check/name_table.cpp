@@ -1,4 +1,5 @@
-// The name table: FNV-1a hashes, linear probing, names kept in fixed-size blocks.
+// The name table: linear probing over slots that hold a tag of the hash and where the name is
+// kept; names kept in fixed-size blocks, each after its kind and its place.
 #include "name_table.h"
 
 #include <cstring>
@@ -6,65 +7,84 @@
 namespace {
 
 constexpr std::size_t BlockSize = std::size_t{1} << 20;
-constexpr std::size_t InitialSlots = std::size_t{1} << 12;
+constexpr int InitialSlotBits = 12;
+constexpr std::size_t MaxNameLength = 255;
 
 // A slot: the high bits of the name's hash above the name's offset in the blocks, plus one so
-// that no occupied slot is 0.
+// that no occupied slot is 0. The slot's index comes from the same high bits, so the table grows
+// without looking at the names again, up to 2 to the TagBits slots.
 constexpr int OffsetBits = 40;
+constexpr int TagBits = 64 - OffsetBits;
 constexpr std::uint64_t OffsetMask = (std::uint64_t{1} << OffsetBits) - 1;
 
-// A kept name: kind, length, line and column, then the name's bytes.
-constexpr std::size_t EntryHeaderSize = 2 + 8 + 8;
+// A kept name: its kind, its line and column as base-128 numbers (one to ten bytes each, most
+// often one to three), its length, then its bytes.
+constexpr std::size_t MaxEntrySize = 1 + 10 + 10 + 1 + MaxNameLength;
 
-std::uint64_t hashName(const char* name, std::size_t length) {
-    std::uint64_t hash = 0xcbf29ce484222325u;
-    for (std::size_t i = 0; i < length; ++i) {
-        hash ^= static_cast<unsigned char>(name[i]);
-        hash *= 0x100000001b3u;
-    }
-    return hash;
-}
+static_assert(MaxDefinedNames * 10 / 7 < (std::size_t{1} << TagBits),
+              "the slots a full table needs are found from a slot's tag");
+static_assert(MaxDefinedNames * MaxEntrySize < (std::uint64_t{1} << OffsetBits),
+              "every kept name's offset fits a slot");
 
 std::uint64_t tagOf(std::uint64_t hash) {
     return hash >> OffsetBits << OffsetBits;
-}
-
-const char* entryAt(const NameTable& table, std::uint64_t offset) {
-    return table.blocks[offset / BlockSize].get() + offset % BlockSize;
-}
-
-std::size_t entryLength(const char* entry) {
-    return static_cast<unsigned char>(entry[1]);
-}
-
-const char* entryName(const char* entry) {
-    return entry + EntryHeaderSize;
-}
-
-NameDefinition entryDefinition(const char* entry) {
-    NameDefinition definition;
-    definition.kind = static_cast<NameKind>(entry[0]);
-    std::memcpy(&definition.place.line, entry + 2, 8);
-    std::memcpy(&definition.place.column, entry + 10, 8);
-    return definition;
 }
 
 std::uint64_t slotOffset(std::uint64_t slot) {
     return (slot & OffsetMask) - 1;
 }
 
+std::size_t homeIndex(const NameTable& table, std::uint64_t hash) {
+    return static_cast<std::size_t>(hash >> (64 - table.slotBits));
+}
+
+char* putNumber(char* out, std::uint64_t number) {
+    for (; number >= 0x80; number >>= 7)
+        *out++ = static_cast<char>(0x80 | (number & 0x7f));
+    *out++ = static_cast<char>(number);
+    return out;
+}
+
+const char* takeNumber(const char* in, std::uint64_t& number) {
+    number = 0;
+    for (int shift = 0;; shift += 7) {
+        const unsigned char byte = static_cast<unsigned char>(*in++);
+        number |= static_cast<std::uint64_t>(byte & 0x7f) << shift;
+        if (byte < 0x80)
+            return in;
+    }
+}
+
+struct KeptName {
+    NameDefinition definition;
+    const char* name;
+    std::size_t length;
+};
+
+KeptName keptAt(const NameTable& table, std::uint64_t slot) {
+    const std::uint64_t offset = slotOffset(slot);
+    const char* in = table.blocks[offset / BlockSize].get() + offset % BlockSize;
+    KeptName kept;
+    kept.definition.kind = static_cast<NameKind>(*in++);
+    in = takeNumber(in, kept.definition.place.line);
+    in = takeNumber(in, kept.definition.place.column);
+    kept.length = static_cast<unsigned char>(*in++);
+    kept.name = in;
+    return kept;
+}
+
 // The slot that holds `name`, or the empty slot where it would go.
 std::size_t findSlot(const NameTable& table, const char* name, std::size_t length,
                      std::uint64_t hash) {
     const std::size_t mask = table.slots.size() - 1;
-    for (std::size_t index = static_cast<std::size_t>(hash) & mask;; index = (index + 1) & mask) {
+    for (std::size_t index = homeIndex(table, hash);; index = (index + 1) & mask) {
         const std::uint64_t slot = table.slots[index];
         if (slot == 0)
             return index;
         if ((slot & ~OffsetMask) != tagOf(hash))
             continue;
-        const char* entry = entryAt(table, slotOffset(slot));
-        if (entryLength(entry) == length && std::memcmp(entryName(entry), name, length) == 0)
+        const KeptName kept = keptAt(table, slot);
+        if (kept.length == length && std::memcmp(kept.name, name, length) == 0)
             return index;
     }
 }
@@ -73,52 +93,81 @@ void growSlots(NameTable& table) {
     std::vector<std::uint64_t> old;
     old.swap(table.slots);
     table.slots.assign(old.size() * 2, 0);
+    ++table.slotBits;
+    const std::size_t mask = table.slots.size() - 1;
     for (std::uint64_t slot : old) {
         if (slot == 0)
             continue;
-        const char* entry = entryAt(table, slotOffset(slot));
-        const std::size_t length = entryLength(entry);
-        const std::uint64_t hash = hashName(entryName(entry), length);
-        table.slots[findSlot(table, entryName(entry), length, hash)] = slot;
+        std::size_t index = homeIndex(table, slot);
+        while (table.slots[index] != 0)
+            index = (index + 1) & mask;
+        table.slots[index] = slot;
     }
 }
 
 // Keeps a new name in the blocks and returns its offset there.
 std::uint64_t keepName(NameTable& table, const char* name, std::size_t length,
                        const NameDefinition& definition) {
-    const std::size_t size = EntryHeaderSize + length;
-    if (table.blocks.empty() || table.blockUsed + size > BlockSize) {
+    if (table.blocks.empty() || table.blockUsed + MaxEntrySize > BlockSize) {
         table.blocks.emplace_back(new char[BlockSize]);
         table.blockUsed = 0;
     }
-    char* entry = table.blocks.back().get() + table.blockUsed;
-    entry[0] = static_cast<char>(definition.kind);
-    entry[1] = static_cast<char>(length);
-    std::memcpy(entry + 2, &definition.place.line, 8);
-    std::memcpy(entry + 10, &definition.place.column, 8);
-    std::memcpy(entry + EntryHeaderSize, name, length);
+    char* start = table.blocks.back().get() + table.blockUsed;
+    char* out = start;
+    *out++ = static_cast<char>(definition.kind);
+    out = putNumber(out, definition.place.line);
+    out = putNumber(out, definition.place.column);
+    *out++ = static_cast<char>(length);
+    std::memcpy(out, name, length);
+    out += length;
     const std::uint64_t offset = (table.blocks.size() - 1) * BlockSize + table.blockUsed;
-    table.blockUsed += size;
+    table.blockUsed += static_cast<std::size_t>(out - start);
     return offset;
+}
+
+std::size_t boundedLength(std::size_t length) {
+    return length < MaxNameLength ? length : MaxNameLength;
 }
 
 } // namespace
 
 void clearNameTable(NameTable& table) {
-    table.slots.assign(InitialSlots, 0);
+    table.slots.assign(std::size_t{1} << InitialSlotBits, 0);
+    table.slotBits = InitialSlotBits;
     table.count = 0;
     table.blocks.clear();
     table.blockUsed = 0;
 }
 
-Definition defineName(NameTable& table, const char* name, std::size_t length,
+// Eight bytes a step, each step one multiply: names are hashed once each, millions of them.
+std::uint64_t hashName(const char* name, std::size_t length) {
+    length = boundedLength(length);
+    constexpr std::uint64_t Multiplier = 0x9e3779b97f4a7c15u;
+    std::uint64_t hash = length * Multiplier;
+    for (; length >= 8; name += 8, length -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, name, 8);
+        hash = (hash ^ word) * Multiplier;
+        hash ^= hash >> 32;
+    }
+    std::uint64_t rest = 0;
+    std::memcpy(&rest, name, length);
+    hash = (hash ^ rest) * Multiplier;
+    hash ^= hash >> 29;
+    hash *= 0xbf58476d1ce4e5b9u;
+    return hash ^ (hash >> 32);
+}
+
+void prefetchSlot(const NameTable& table, std::uint64_t hash) {
+    __builtin_prefetch(table.slots.data() + homeIndex(table, hash));
+}
+
+Definition defineName(NameTable& table, const char* name, std::size_t length, std::uint64_t hash,
                       const NameDefinition& definition, NameDefinition& first) {
-    if (length > 255)
-        length = 255;
-    const std::uint64_t hash = hashName(name, length);
+    length = boundedLength(length);
     std::size_t index = findSlot(table, name, length, hash);
     if (table.slots[index] != 0) {
-        first = entryDefinition(entryAt(table, slotOffset(table.slots[index])));
+        first = keptAt(table, table.slots[index]).definition;
         return Definition::Repeat;
     }
     if (table.count == MaxDefinedNames)
@@ -131,14 +180,4 @@ Definition defineName(NameTable& table, const char* name, std::size_t length,
     table.slots[index] = tagOf(hash) | (keepName(table, name, length, definition) + 1);
     ++table.count;
     return Definition::New;
-}
-
-bool findName(const NameTable& table, const char* name, std::size_t length, NameDefinition& first) {
-    if (length > 255)
-        length = 255;
-    const std::uint64_t slot = table.slots[findSlot(table, name, length, hashName(name, length))];
-    if (slot == 0)
-        return false;
-    first = entryDefinition(entryAt(table, slotOffset(slot)));
-    return true;
 }

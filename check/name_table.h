@@ -28,6 +28,7 @@ constexpr std::size_t MaxDefinedNames = std::size_t{1} << 22;
 // a few bits of its hash.
 struct NameTable {
     std::vector<std::uint64_t> slots; // 0: empty; else a tag and a block offset (name_table.cpp)
+    int slotBits;                     // slots.size() is 2 to this power
     std::size_t count;
     std::vector<std::unique_ptr<char[]>> blocks;
     std::size_t blockUsed; // bytes used in the last block
@@ -41,9 +42,13 @@ enum class Definition {
 
 void clearNameTable(NameTable& table);
 
-// Defines `name` (at most 255 bytes) as `definition` unless it is defined already.
-Definition defineName(NameTable& table, const char* name, std::size_t length,
-                      const NameDefinition& definition, NameDefinition& first);
+// The hash a name is looked up by. Names longer than 255 bytes are taken as their first 255.
+std::uint64_t hashName(const char* name, std::size_t length);
 
-// Finds the first definition of `name`; false when it has none.
-bool findName(const NameTable& table, const char* name, std::size_t length, NameDefinition& first);
+// Starts loading the slot `hash` leads to, so that other work can go on while it comes: the
+// table is far larger than any cache, and each name costs one slot read from memory.
+void prefetchSlot(const NameTable& table, std::uint64_t hash);
+
+// Defines `name`, whose hash is `hash`, as `definition` unless it is defined already.
+Definition defineName(NameTable& table, const char* name, std::size_t length, std::uint64_t hash,
+                      const NameDefinition& definition, NameDefinition& first);
