@@ -302,8 +302,13 @@ void checkPlaced(void* context, const PlacedItem& item) {
         name.text = item.name;
         name.length = static_cast<std::size_t>(item.nameLength);
         const bool afterLeadingDots = item.depth > path.leadingDots;
-        name.newFrom =
+        // A chained name starts with its parent's name only when the record spells the parent
+        // as it was defined: an open node is recognised ignoring case.
+        const std::size_t prefix =
             afterLeadingDots ? static_cast<std::size_t>(slotLength(path, item.depth - 1)) : 0;
+        const bool spelledAsParent = static_cast<std::size_t>(item.parent->nameLength) == prefix &&
+                                     std::memcmp(item.parent->name, path.text, prefix) == 0;
+        name.newFrom = spelledAsParent ? prefix : 0;
         name.source = check.path;
         name.sourceLength = check.pathLength;
         name.leadingDots = static_cast<std::size_t>(path.leadingDots);

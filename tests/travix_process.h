@@ -13,6 +13,17 @@ struct TravixRun {
 // empty, and waits for it.
 TravixRun runTravix(const std::vector<std::string>& arguments, const std::string& workDirectory);
 
+struct ProgramRun {
+    std::string out; // standard output
+    std::string err; // standard error
+    int exitStatus;  // -1 when the process did not exit normally
+};
+
+// Runs `program` with `arguments` (argument 0 is supplied) in `workDirectory`, with standard
+// input empty, and waits for it.
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& workDirectory);
+
 // The path of the built travix binary.
 const char* travixBinary();
 

@@ -1,0 +1,60 @@
+// Black-box cases of travix-check: each folder under tests/check_cases holds a definition file and
+// what travix-check must make of it.
+//
+//   input.def    the definition file, checked as `travix-check input.def`
+//   stdout.txt   the exact findings
+//   status.txt   the exit status
+//   about.txt    one line: the behaviour the case shows
+//
+// Nothing may reach standard error. Run one case alone with
+// --gtest_filter='CheckCases/CheckCase.Reports/<folder>'.
+#include "travix_process.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <dirent.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> caseNames() {
+    std::vector<std::string> names;
+    if (DIR* folder = opendir(CHECK_CASES_DIR)) {
+        while (dirent* entry = readdir(folder))
+            if (entry->d_name[0] != '.')
+                names.push_back(entry->d_name);
+        closedir(folder);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class CheckCase : public testing::TestWithParam<std::string> {};
+
+TEST_P(CheckCase, Reports) {
+    const std::string source = std::string(CHECK_CASES_DIR) + "/" + GetParam() + "/";
+    const std::string scratch = makeScratchDirectory();
+    ASSERT_FALSE(scratch.empty());
+    writeFileBytes(scratch + "/input.def", readFileBytes(source + "input.def"));
+
+    const ProgramRun run = runProgram(CHECK_BINARY, {"input.def"}, scratch);
+
+    SCOPED_TRACE(readFileBytes(source + "about.txt"));
+    EXPECT_EQ(run.out, readFileBytes(source + "stdout.txt"));
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(std::to_string(run.exitStatus) + "\n", readFileBytes(source + "status.txt"));
+    removeTree(scratch);
+}
+
+INSTANTIATE_TEST_SUITE_P(CheckCases, CheckCase, testing::ValuesIn(caseNames()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             return info.param;
+                         });
+
+TEST(CheckCaseFolder, HasCases) {
+    EXPECT_FALSE(caseNames().empty()) << CHECK_CASES_DIR;
+}
+
+} // namespace
