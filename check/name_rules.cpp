@@ -51,7 +51,15 @@ bool isReservedWord(const char* name, std::size_t length) {
         std::sort(words.begin(), words.end());
         return words;
     }();
-    return std::binary_search(sorted.begin(), sorted.end(), std::string_view(name, length));
+    static const std::size_t longest = [] {
+        std::size_t most = 0;
+        for (std::string_view word : ReservedWords)
+            most = std::max(most, word.size());
+        return most;
+    }();
+    // Most names are longer than any keyword: they need no search.
+    return length <= longest &&
+           std::binary_search(sorted.begin(), sorted.end(), std::string_view(name, length));
 }
 
 int checkName(const char* name, std::size_t length, std::size_t newFrom,
