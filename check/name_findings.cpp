@@ -187,9 +187,9 @@ void reportRepeat(Check& check, const DefinedName& name, const NameDefinition& f
                           quoted(parent->name, static_cast<std::size_t>(parent->nameLength)) +
                           " (first at line " + lineText(first.place.line) +
                           "): the records of its subtree are not together, so travix writes the "
-                          "node twice; SNMP tools keep one of the two and give the objects under "
-                          "the other wrong OIDs or none; keep the records of one subtree "
-                          "together");
+                          "node twice; SNMP tools keep one of the two, and net-snmp hangs the "
+                          "objects of both below the second, where they get wrong or shared "
+                          "OIDs; keep the records of one subtree together");
     } else if (first.kind == name.kind) {
         reportFinding(*check.sink, place, Severity::Error, "duplicate-name",
                       who + " is defined again here (first at line " + lineText(first.place.line) +
