@@ -12,23 +12,13 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <dirent.h>
 #include <string>
 #include <vector>
 
 namespace {
 
 std::vector<std::string> caseNames() {
-    std::vector<std::string> names;
-    if (DIR* folder = opendir(CHECK_CASES_DIR)) {
-        while (dirent* entry = readdir(folder))
-            if (entry->d_name[0] != '.')
-                names.push_back(entry->d_name);
-        closedir(folder);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
+    return folderEntries(CHECK_CASES_DIR);
 }
 
 class CheckCase : public testing::TestWithParam<std::string> {};

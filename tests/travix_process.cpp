@@ -1,9 +1,11 @@
 // Process helpers for the black-box tests: spawn travix, capture its console, handle files.
 #include "travix_process.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <poll.h>
@@ -130,6 +132,18 @@ std::string makeScratchDirectory() {
 bool fileExists(const std::string& path) {
     struct stat info;
     return lstat(path.c_str(), &info) == 0;
+}
+
+std::vector<std::string> folderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* opened = opendir(folder.c_str())) {
+        while (dirent* entry = readdir(opened))
+            if (entry->d_name[0] != '.')
+                names.push_back(entry->d_name);
+        closedir(opened);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string readFileBytes(const std::string& path) {

@@ -35,6 +35,9 @@ std::string maskBanner(const std::string& console);
 std::string makeScratchDirectory();
 
 bool fileExists(const std::string& path);
+
+// The names in a folder, sorted, without those starting with '.'; none if it cannot be read.
+std::vector<std::string> folderEntries(const std::string& folder);
 std::string readFileBytes(const std::string& path);
 void writeFileBytes(const std::string& path, const std::string& bytes);
 
