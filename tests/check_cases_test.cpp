@@ -43,6 +43,23 @@ INSTANTIATE_TEST_SUITE_P(CheckCases, CheckCase, testing::ValuesIn(caseNames()),
                              return info.param;
                          });
 
+// Whatever bytes a definition file holds, travix-check reads it to the end and reports findings,
+// not trouble: the converter's cases and the fuzz inputs, NUL bytes, lone CRs and all.
+TEST(CheckAnyInput, EndsWithFindingsOnly) {
+    std::vector<std::string> inputs;
+    for (const std::string& name : folderEntries(TRAVIX_CASES_DIR))
+        inputs.push_back(std::string(TRAVIX_CASES_DIR) + "/" + name + "/input.def");
+    for (const char* folder : {FUZZ_CORPUS_DIR, FUZZ_REGRESSIONS_DIR})
+        for (const std::string& name : folderEntries(folder))
+            inputs.push_back(std::string(folder) + "/" + name);
+    ASSERT_FALSE(inputs.empty());
+    for (const std::string& input : inputs) {
+        const ProgramRun run = runProgram(CHECK_BINARY, {input}, "/");
+        EXPECT_TRUE(run.exitStatus == 0 || run.exitStatus == 1) << input << ": " << run.exitStatus;
+        EXPECT_EQ(run.err, "") << input;
+    }
+}
+
 TEST(CheckCaseFolder, HasCases) {
     EXPECT_FALSE(caseNames().empty()) << CHECK_CASES_DIR;
 }
