@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Memcheck over the unit, black-box, fault and travix-check tests and the fuzz corpus replay, in
-# the ci build. Children are traced, so every travix process the black-box tests start runs under memcheck too;
-# each process writes its own log, and any log without a clean error summary fails the step.
+# the ci build. Children are traced, so every travix and travix-check process the tests start runs
+# under memcheck too; each process writes its own log, and any log without a clean error summary
+# fails the step.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 cmake --preset ci >/dev/null
