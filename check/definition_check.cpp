@@ -27,7 +27,8 @@ struct HeldFinding {
 struct Walk {
     Check& check;
     HeldFinding held;
-    bool longLineReported; // for the line being read
+    bool longLineReported;   // for the line being read
+    bool hiddenTextReported; // for the line being read: once is enough for a file of CR line ends
     std::uint64_t lastLine;
 };
 
@@ -36,8 +37,8 @@ bool hasEquals(const char* text) {
 }
 
 // A lone CR or a NUL ends a line's text where it stands; what follows in the piece is never
-// read. That matters when it holds a record: lines ended by CR alone, for one.
-void checkHiddenText(Check& check, const char* piece, std::size_t length) {
+// read. That matters when it holds a record: lines ended by CR alone, for one. True when found.
+bool checkHiddenText(Check& check, const char* piece, std::size_t length) {
     std::size_t end = length;
     if (end > 0 && piece[end - 1] == '\n')
         --end;
@@ -47,14 +48,15 @@ void checkHiddenText(Check& check, const char* piece, std::size_t length) {
         if (piece[i] != '\r' && piece[i] != '\0')
             continue;
         if (std::memchr(piece + i + 1, '=', end - i - 1) == nullptr)
-            return;
+            return false;
         reportFinding(*check.sink, placeInPiece(check, piece + i), Severity::Error, "ignored-text",
                       std::string(piece[i] == '\r' ? "a carriage return" : "a NUL byte") +
                           " in mid-line ends the line here: travix never reads the rest of it, "
                           "which holds a record; " +
                           (piece[i] == '\r' ? "end lines with LF or CR LF" : "remove the byte"));
-        return;
+        return true;
     }
+    return false;
 }
 
 // What a header record that does not scan looks like, and where.
@@ -183,7 +185,8 @@ bool checkPiece(Walk& walk, char* piece, std::size_t length) {
                        "its first 82 characters as a line, which do not hold a whole record, so "
                        "the run stops at it and no record from there on reaches the MIB");
     }
-    checkHiddenText(check, piece, length);
+    if (!walk.hiddenTextReported)
+        walk.hiddenTextReported = checkHiddenText(check, piece, length);
 
     if (!(check.headerState & HeaderComplete)) {
         trimLineEnd(piece);
@@ -277,7 +280,8 @@ CheckResult checkDefinitionFile(std::FILE* file, FindingSink& sink) {
     // Large: the reader's and the stream's buffers.
     std::unique_ptr<Check> check(new Check());
     startCheck(*check, file, sink);
-    Walk walk{*check, HeldFinding{false, SourcePlace{0, 0}, nullptr, std::string()}, false, 1};
+    Walk walk{*check, HeldFinding{false, SourcePlace{0, 0}, nullptr, std::string()}, false, false,
+              1};
     for (;;) {
         char* piece = nullptr;
         std::size_t length = 0;
@@ -294,6 +298,7 @@ CheckResult checkDefinitionFile(std::FILE* file, FindingSink& sink) {
             ++check->line;
             check->column = 1;
             walk.longLineReported = false;
+            walk.hiddenTextReported = false;
         } else {
             check->column += length;
         }
