@@ -64,7 +64,7 @@ std::string headerScanProblem(const char* line, const char*& at) {
     const ScannedWord name = scanRecordName(line);
     if (const void* equals = std::memchr(name.start, '=', name.length)) {
         at = static_cast<const char*>(equals);
-        return "no blank before '='";
+        return at == name.start ? "no name before '='" : "no blank before '='";
     }
     at = skipBlanks(name.start + name.length);
     if (*at != '=')
@@ -120,7 +120,7 @@ std::string objectScanProblem(const char* line, int fields, const char*& at) {
     if (fields < 2) {
         if (const void* equals = std::memchr(path.start, '=', path.length)) {
             at = static_cast<const char*>(equals);
-            return "no blank before '='";
+            return at == path.start ? "no path before '='" : "no blank before '='";
         }
         at = skipBlanks(path.start + path.length);
         if (*at != '=')
