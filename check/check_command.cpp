@@ -2,6 +2,7 @@
 #include "check_command.h"
 
 #include "definition_check.h"
+#include "null_device.h"
 #include "options.h"
 
 #include <cerrno>
@@ -18,7 +19,8 @@ constexpr int Failed = 1;
 constexpr int Trouble = 2;
 
 // Reads the file exactly as travix opens it: as text.
-int checkFile(const char* path, bool warningsFail, std::FILE* out, std::FILE* err) {
+int checkFile(const char* path, bool warningsFail, std::FILE* out, std::FILE* err,
+              std::FILE* console) {
     std::FILE* file = std::fopen(path, "r");
     if (file == nullptr) {
         std::fprintf(err, "travix-check: cannot open %s: %s\n", path, std::strerror(errno));
@@ -26,7 +28,7 @@ int checkFile(const char* path, bool warningsFail, std::FILE* out, std::FILE* er
     }
     FindingSink sink{out, path, 0, 0};
     errno = 0;
-    const CheckResult result = checkDefinitionFile(file, sink);
+    const CheckResult result = checkDefinitionFile(file, sink, console);
     const int readError = errno;
     std::fclose(file);
     if (result == CheckResult::ReadFailed) {
@@ -54,12 +56,19 @@ int runCheckCommand(int argc, char** argv, std::FILE* out, std::FILE* err) {
     case CommandAction::Check:
         break;
     }
+    // travix reports an unknown type letter on its console; the checker has findings for that.
+    std::FILE* console = std::fopen(NullDevice, "w");
+    if (console == nullptr) {
+        std::fprintf(err, "travix-check: cannot open %s: %s\n", NullDevice, std::strerror(errno));
+        return Trouble;
+    }
     int status = Clean;
     for (const char* path : options.files) {
-        const int fileStatus = checkFile(path, options.warningsFail, out, err);
+        const int fileStatus = checkFile(path, options.warningsFail, out, err, console);
         if (fileStatus > status)
             status = fileStatus;
     }
+    std::fclose(console);
     if (std::fflush(out) != 0 && status == Clean)
         status = Trouble;
     return status;

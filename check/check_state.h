@@ -25,7 +25,7 @@ struct Check {
     PathTable paths;
     MibStream mib; // holds no file: the text placement writes is dropped
     MibWriter writer;
-    PlacementListener listener;
+    PlacementListener listener; // told what placement writes: checkPlaced
 
     NameTable names;
     bool namesFullReported;

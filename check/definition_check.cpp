@@ -168,7 +168,7 @@ void placeRecord(Check& check, const ScannedWord& path, char typeLetter) {
     check.path = path.start;
     check.pathLength = path.length;
     check.typeLetter = typeLetter;
-    placeObject(check.writer, path.start, path.length, typeLetter);
+    placeObjectTelling(check.writer, path.start, path.length, typeLetter, check.listener);
 }
 
 // One piece of a line; false when the check of the file ends.
@@ -249,7 +249,7 @@ void reportIncompleteHeader(Walk& walk) {
                       (state & UnitSeen ? "a MIB file that holds only END" : "no MIB file"));
 }
 
-void startCheck(Check& check, std::FILE* file, FindingSink& sink) {
+void startCheck(Check& check, std::FILE* file, FindingSink& sink, std::FILE* console) {
     check.sink = &sink;
     attachLineReader(check.reader, file);
     check.headerState = 0;
@@ -261,7 +261,7 @@ void startCheck(Check& check, std::FILE* file, FindingSink& sink) {
     check.mib.writeFailed = false;
     check.mib.used = 0;
     check.listener = PlacementListener{checkPlaced, &check};
-    check.writer = MibWriter{&check.mib, &check.counters, &check.paths, nullptr, &check.listener};
+    check.writer = MibWriter{&check.mib, &check.counters, &check.paths, console};
     clearNameTable(check.names);
     check.namesFullReported = false;
     // The module imports the node its header hangs under.
@@ -276,10 +276,10 @@ void startCheck(Check& check, std::FILE* file, FindingSink& sink) {
 
 } // namespace
 
-CheckResult checkDefinitionFile(std::FILE* file, FindingSink& sink) {
+CheckResult checkDefinitionFile(std::FILE* file, FindingSink& sink, std::FILE* console) {
     // Large: the reader's and the stream's buffers.
     std::unique_ptr<Check> check(new Check());
-    startCheck(*check, file, sink);
+    startCheck(*check, file, sink, console);
     Walk walk{*check, HeldFinding{false, SourcePlace{0, 0}, nullptr, std::string()}, false, false,
               1};
     for (;;) {

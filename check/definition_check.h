@@ -8,6 +8,7 @@
 
 enum class CheckResult { Read, ReadFailed };
 
-// Checks the definition file open for reading as text in `file`, reporting to `sink`.
+// Checks the definition file open for reading as text in `file`, reporting to `sink`. What
+// travix would print on its console goes to `console` (open for writing, read by nobody).
 // ReadFailed: reading stopped at an error, after the findings up to it.
-CheckResult checkDefinitionFile(std::FILE* file, FindingSink& sink);
+CheckResult checkDefinitionFile(std::FILE* file, FindingSink& sink, std::FILE* console);

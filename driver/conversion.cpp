@@ -21,7 +21,7 @@ void resetRun(Conversion& run) {
     run.mib.file = nullptr;
     run.mib.writeFailed = false;
     run.mib.used = 0;
-    run.writer = MibWriter{&run.mib, &run.counters, &run.paths, run.console, nullptr};
+    run.writer = MibWriter{&run.mib, &run.counters, &run.paths, run.console};
 }
 
 bool hasEquals(const char* text, std::size_t length) {

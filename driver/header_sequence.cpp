@@ -16,8 +16,9 @@ HeaderRecord nextHeaderRecord(std::uint32_t headerState) {
     return HeaderRecord::Build;
 }
 
-HeaderOutcome acceptHeaderRecord(std::uint32_t& headerState, HeaderValues& header,
-                                 const char* line) {
+// Called four times a run: kept out of the read loop, which every object record goes through.
+[[gnu::noinline]] HeaderOutcome acceptHeaderRecord(std::uint32_t& headerState, HeaderValues& header,
+                                                   const char* line) {
     char(*name)[LineBufferSize] = &header.enterpriseName;
     std::int32_t* number = &header.enterpriseNumber;
     std::uint32_t seen = EnterpriseSeen;

@@ -10,15 +10,12 @@
 // Every name the writers take is at most MaxLineLength bytes, as is everything taken from a line;
 // a node line or an object block thus always fits one piece of the stream.
 
-struct PlacementListener;
-
 // What the writers touch besides the stream: the counters, the path table and the console.
 struct MibWriter {
     MibStream* stream;
     RunCounters* counters;
     PathTable* paths;
-    std::FILE* console;          // where an unknown type letter is reported; null: nowhere
-    PlacementListener* listener; // told what placement writes (see placement.h); null: nobody
+    std::FILE* console; // where an unknown type letter is reported
 };
 
 // Writes the module header with its four-level identifier chain and roots the path table at the

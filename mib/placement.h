@@ -18,8 +18,8 @@ inline int slotLength(const ObjectPath& path, int slot) {
     return path.ends[slot];
 }
 
-// What placing one record wrote, told to a listener as it happens. The converter has none; a
-// checker learns from it exactly what the MIB gets.
+// What placing one record wrote, told to a listener as it happens (placeObjectTelling): a checker
+// learns from it exactly what the MIB gets. The converter's placeObject tells nobody.
 enum class Placed {
     Node,              // a node line for the component at `depth`
     Object,            // the object block: the last component
@@ -43,6 +43,9 @@ struct PlacementListener {
 
 // Places one object record: opens the nodes its path needs and writes its object block. The
 // path is split into the path table's `lastPlaced`, whose kept components name open nodes.
-// Tells `writer.listener`, if any, what it wrote.
 void placeObject(MibWriter& writer, const char* objectName, std::size_t objectNameLength,
                  char typeLetter);
+
+// Places one object record as placeObject does and tells `listener` what it writes.
+void placeObjectTelling(MibWriter& writer, const char* objectName, std::size_t objectNameLength,
+                        char typeLetter, PlacementListener& listener);

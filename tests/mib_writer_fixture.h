@@ -16,7 +16,7 @@ struct MibWriterFixture {
         std::memset(&counters, 0, sizeof counters);
         std::memset(&paths, 0, sizeof paths);
         console = open_memstream(&consoleBytes, &consoleSize);
-        writer = MibWriter{&stream, &counters, &paths, console, nullptr};
+        writer = MibWriter{&stream, &counters, &paths, console};
     }
     ~MibWriterFixture() {
         std::fclose(console);
