@@ -13,7 +13,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 struct Check {
     FindingSink* sink;
@@ -47,8 +46,8 @@ inline SourcePlace placeInPiece(const Check& check, const char* at) {
     return SourcePlace{check.line, check.column + static_cast<std::uint64_t>(at - check.piece)};
 }
 
-// Where a record's "=" and the field after it stand, as the scanners would find them; for
-// pointing at the fields in findings.
+// Past the white space a blank of the scan formats skips (blank, tab, vertical tab, form feed):
+// for pointing at a record's fields in findings.
 const char* skipBlanks(const char* text);
 
 // Checks a header record's name and number once it is accepted, and defines its name.

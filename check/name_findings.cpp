@@ -206,8 +206,9 @@ void reportRepeat(Check& check, const DefinedName& name, const NameDefinition& f
                std::string(kindName(first.kind)) + " " + shown + " is first defined here");
 }
 
-void defineName(Check& check, const DefinedName& name, const PathLevel* parent,
-                std::int32_t number) {
+// Holds a name the module defines to the rules and to the names before it.
+void checkDefinedName(Check& check, const DefinedName& name, const PathLevel* parent,
+                      std::int32_t number) {
     const std::uint64_t hash = hashName(name.text, name.length);
     prefetchSlot(check.names, hash);
     reportNameFaults(check, name);
@@ -273,7 +274,7 @@ void checkHeaderName(Check& check, HeaderRecord record) {
     name.length = std::strlen(name.text);
     name.source = scanRecordName(check.piece).start;
     name.sourceLength = name.length;
-    defineName(check, name, nullptr, 0);
+    checkDefinedName(check, name, nullptr, 0);
 
     const std::int32_t number = numbers[index];
     if (number >= 0)
@@ -313,7 +314,7 @@ void checkPlaced(void* context, const PlacedItem& item) {
         name.sourceLength = check.pathLength;
         name.leadingDots = static_cast<std::size_t>(path.leadingDots);
         name.emptyComponent = afterLeadingDots ? path.leadingDots : item.depth - 1;
-        defineName(check, name, item.parent, item.number);
+        checkDefinedName(check, name, item.parent, item.number);
         if (item.what == Placed::Object && check.typeLetter == 'q')
             reportFinding(*check.sink, placeInPiece(check, typeLetterAt(check)), Severity::Warning,
                           "counter64",
