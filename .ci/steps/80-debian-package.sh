@@ -62,7 +62,7 @@ cp tests/cases/worked_example/input.def "$work/"
 cmp "$work/out.mib" tests/cases/worked_example/out.mib
 # net-snmp finds the installed RFC1155-SMI by -M or by MIBDIRS, as the README says.
 expected_oid=.1.3.6.1.4.1.555.5.2.7.2.1.1
-for how in "-M /usr/share/travix/mibs" "MIBDIRS=/usr/share/travix/mibs"; do
+for how in "-M /usr/share/travix/mibs" "MIBDIRS=+/usr/share/travix/mibs"; do
     if [ "${how%%=*}" = MIBDIRS ]; then
         oid=$(cd "$work" && env "$how" snmptranslate -m ./out.mib -Pw -On \
             ZORVEN::if-table-if-entry-index 2>&1)
