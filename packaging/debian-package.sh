@@ -4,13 +4,7 @@
 #   bash packaging/debian-package.sh [build directory]      (default: build-deb)
 # With the same sources and SOURCE_DATE_EPOCH, two runs give the same bytes; when the variable is
 # unset, the time of the last commit is taken.
-set -euo pipefail
-source_dir=$(cd "$(dirname "$0")/.." && pwd)
-build=$(realpath -m "${1:-$source_dir/build-deb}")
-if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-    SOURCE_DATE_EPOCH=$(git -C "$source_dir" log -1 --format=%ct)
-fi
-export SOURCE_DATE_EPOCH
+source "$(dirname "$0")/build_setup.sh" build-deb "$@"
 
 # Debian's own compiler and linker flags, with every hardening feature it offers.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all

@@ -5,13 +5,7 @@
 #   bash packaging/static-tarball.sh [build directory]      (default: build-static)
 # With the same sources and SOURCE_DATE_EPOCH, two runs give the same bytes; when the variable is
 # unset, the time of the last commit is taken.
-set -euo pipefail
-source_dir=$(cd "$(dirname "$0")/.." && pwd)
-build=$(realpath -m "${1:-$source_dir/build-static}")
-if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-    SOURCE_DATE_EPOCH=$(git -C "$source_dir" log -1 --format=%ct)
-fi
-export SOURCE_DATE_EPOCH
+source "$(dirname "$0")/build_setup.sh" build-static "$@"
 
 cd "$source_dir"
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/musl_static_toolchain.cmake" \
