@@ -35,7 +35,8 @@ file(GLOB man_page ${prefix}/share/man/man1/travix.1 ${prefix}/share/man/man1/tr
 if(NOT man_page)
     message(FATAL_ERROR "cmake --install did not install the manual page travix.1(.gz)")
 endif()
-foreach(installed bin/travix share/travix/mibs/RFC1155-SMI.txt share/doc/travix/README.md)
+foreach(installed bin/travix share/travix/mibs/RFC1155-SMI.txt share/doc/travix/README.md
+                  share/doc/travix/copyright)
     if(NOT EXISTS ${prefix}/${installed})
         message(FATAL_ERROR "cmake --install did not install ${installed}")
     endif()
