@@ -8,30 +8,37 @@ set(TRAVIX_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/travix)
 
 install(TARGETS travix EXPORT travixTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# Manual pages, one a line. They are installed gzip-compressed as Debian and most distributions
-# lay them out; -n leaves name and time out of the gzip header, so two builds give the same bytes.
+# travix_gzip(<file> <folder> <target>): builds <folder>/<name of file>.gz in the build tree with
+# the target <target>, built by default. -n leaves name and time out of the gzip header, so two
+# builds give the same bytes.
+find_program(TRAVIX_GZIP gzip)
+function(travix_gzip file folder target)
+    get_filename_component(name ${file} NAME)
+    set(copy ${PROJECT_BINARY_DIR}/${folder}/${name})
+    add_custom_command(OUTPUT ${copy}.gz
+        COMMAND ${CMAKE_COMMAND} -E copy ${file} ${copy}
+        COMMAND ${TRAVIX_GZIP} -n -9 -f ${copy}
+        DEPENDS ${file}
+        VERBATIM)
+    add_custom_target(${target} ALL DEPENDS ${copy}.gz)
+endfunction()
+
+# Manual pages, one a line. They are installed gzip-compressed, as Debian and most distributions
+# lay them out, where gzip is found.
 set(TRAVIX_MAN_PAGES
     ${PROJECT_SOURCE_DIR}/docs/travix.1)
-find_program(TRAVIX_GZIP gzip)
 foreach(page IN LISTS TRAVIX_MAN_PAGES)
-    get_filename_component(page_name ${page} NAME)
-    string(REGEX REPLACE "^.*\\.([1-9])$" "\\1" section ${page_name})
+    get_filename_component(name ${page} NAME)
+    string(REGEX REPLACE "^.*\\.([1-9])$" "man\\1" section ${name})
     if(TRAVIX_GZIP)
-        set(compressed ${PROJECT_BINARY_DIR}/man/${page_name}.gz)
-        add_custom_command(OUTPUT ${compressed}
-            COMMAND ${CMAKE_COMMAND} -E copy ${page} ${PROJECT_BINARY_DIR}/man/${page_name}
-            COMMAND ${TRAVIX_GZIP} -n -9 -f ${PROJECT_BINARY_DIR}/man/${page_name}
-            DEPENDS ${page}
-            VERBATIM)
-        list(APPEND man_pages_compressed ${compressed})
-        install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+        travix_gzip(${page} man travix_man_page_${name})
+        install(FILES ${PROJECT_BINARY_DIR}/man/${name}.gz
+                DESTINATION ${CMAKE_INSTALL_MANDIR}/${section})
     else()
-        install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+        install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/${section})
     endif()
 endforeach()
-if(man_pages_compressed)
-    add_custom_target(travix_man_pages ALL DEPENDS ${man_pages_compressed})
-endif()
+
 # The module travix's MIB files import, for SNMP tools that come without it.
 install(FILES ${PROJECT_SOURCE_DIR}/tests/snmp/mibs/RFC1155-SMI.txt
         DESTINATION ${CMAKE_INSTALL_DATADIR}/travix/mibs)

@@ -11,6 +11,7 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXE
 # Settings that differ by generator are made in this file, which cpack reads for each one.
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/travix_package_generators.cmake)
 set(CPACK_TRAVIX_BINARY_DIR ${PROJECT_BINARY_DIR})
+set(CPACK_TRAVIX_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 
 if(NOT WIN32)
     set(TRAVIX_PACKAGE_MAINTAINER "travix maintainers <maintainers@travix.example>"
@@ -37,22 +38,11 @@ MIB files in other projects' builds.]])
     # Debian's changelog goes into the Debian package alone: it is installed as the component
     # "debian", which a plain install leaves out, and travix_package_generators.cmake adds it
     # for the DEB generator.
-    file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog.Debian changelog_top LIMIT_COUNT 1)
-    if(NOT changelog_top MATCHES "^travix \\(${PROJECT_VERSION}-1\\) ")
-        message(FATAL_ERROR "packaging/changelog.Debian must start with an entry for "
-                            "${PROJECT_VERSION}-1, not '${changelog_top}'")
-    endif()
     if(TRAVIX_GZIP)
-        set(changelog ${PROJECT_BINARY_DIR}/packaging/changelog.Debian)
-        add_custom_command(OUTPUT ${changelog}.gz
-            COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/packaging/changelog.Debian
-                    ${changelog}
-            COMMAND ${TRAVIX_GZIP} -n -9 -f ${changelog}
-            DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog.Debian
-            VERBATIM)
-        add_custom_target(travix_debian_changelog ALL DEPENDS ${changelog}.gz)
-        install(FILES ${changelog}.gz DESTINATION ${CMAKE_INSTALL_DOCDIR}
-                COMPONENT debian EXCLUDE_FROM_ALL)
+        travix_gzip(${PROJECT_SOURCE_DIR}/packaging/changelog.Debian packaging
+                    travix_debian_changelog)
+        install(FILES ${PROJECT_BINARY_DIR}/packaging/changelog.Debian.gz
+                DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
     endif()
 endif()
 
