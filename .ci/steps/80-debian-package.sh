@@ -2,7 +2,8 @@
 # The Debian package as a user gets it: built twice from two build directories with
 # SOURCE_DATE_EPOCH (the same bytes), lintian without an error, installed with apt-get, the
 # black-box cases run against /usr/bin/travix, the worked example converted and loaded in net-snmp
-# with the installed module, the installed manual page rendered, then purged without a trace.
+# with the installed module, the installed CMake package used by the example project, the
+# installed manual page rendered, then purged without a trace.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 scratch=$(mktemp -d)
@@ -78,6 +79,13 @@ for how in "-M /usr/share/travix/mibs" "MIBDIRS=+/usr/share/travix/mibs"; do
 done
 python3 tests/snmp/mib_loads_test.py --travix /usr/bin/travix --mib-dirs /usr/share/travix/mibs \
     --work "$scratch/mib-loads" tests/snmp/defs examples
+
+echo "-- the installed CMake package in another project"
+cp -r examples/cmake-consumer "$scratch/consumer"
+cmake -S "$scratch/consumer" -B "$scratch/consumer/build" >/dev/null
+grep -qx 'travix_DIR:PATH=/usr/lib/cmake/travix' "$scratch/consumer/build/CMakeCache.txt"
+cmake --build "$scratch/consumer/build" >/dev/null
+grep -qx 'probe-temperature OBJECT-TYPE' "$scratch/consumer/build/SENSOR-MIB.txt"
 
 echo "-- the installed manual page"
 mandoc -T lint /usr/share/man/man1/travix.1.gz
