@@ -13,7 +13,8 @@ struct TravixRun {
 // empty, and waits for it.
 TravixRun runTravix(const std::vector<std::string>& arguments, const std::string& workDirectory);
 
-// The path of the built travix binary.
+// The travix binary under test: the environment variable TRAVIX_BINARY when set, else the one
+// built with the tests.
 const char* travixBinary();
 
 // Replaces the build date and time in the banner ("May 21 2012 11:10:30") by
