@@ -150,10 +150,11 @@ class NpmNetSnmp:
     """The npm module net-snmp's ModuleStore, found through NODE_PATH or the given folder."""
 
     name = "npm"
-    package = "nodejs and `npm install net-snmp`"
 
     def __init__(self, node_modules):
         self.node = shutil.which("node")
+        folder = os.path.dirname(node_modules) if node_modules else "FOLDER"
+        self.package = f"nodejs and npm, then: npm install --prefix {folder} net-snmp"
         self.environment = dict(os.environ)
         paths = [p for p in (node_modules, os.environ.get("NODE_PATH")) if p]
         self.environment["NODE_PATH"] = os.pathsep.join(paths)

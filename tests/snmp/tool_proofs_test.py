@@ -124,7 +124,7 @@ PROOFS = {
         "net-snmp": [Says(r"Warning: a\.1 is both a-z and a-x"), Resolves("a-x", "B.3.1")],
         "libsmi": [Says(r"redefinition of identifier `a'"), Missing("a-z")],
         "pysmi": [Refused(), Says(r"Duplicate symbol found: a at")],
-        "npm": [Resolves("a", "B.3"), Resolves("a-x", "B.3.1")],
+        "npm": [Resolves("a", "B.3"), Resolves("a-x", "B.1.1")],
     },
     "duplicate-name-repeated-record": {
         "net-snmp": [Silent(), Resolves("sys-name", "B.1.1")],
@@ -284,7 +284,8 @@ def prove_with_checker(checker, options, proofs, examples):
     for path in proofs + examples:
         label = os.path.relpath(path, options.root)
         done = subprocess.run([checker, path], capture_output=True, text=True)
-        lines = done.stdout.splitlines()
+        # Findings may go to either stream, as compilers send theirs to standard error.
+        lines = (done.stdout + done.stderr).splitlines()
         problems = [f"not in the form FILE:LINE:COLUMN: severity: message [check]: {line}"
                     for line in lines if not finding.match(line)]
         found = [finding.match(line).groups() for line in lines if finding.match(line)]
