@@ -138,6 +138,13 @@ PROOFS = {
         "pysmi": [Refused(), Says(r"Duplicate symbol found: router")],
         "npm": [Resolves("router", "E.555.5.2.7")],
     },
+    "duplicate-name-object-then-node": {
+        "net-snmp": [Silent(), Resolves("fan-speed", "B.1.1"), Resolves("fan-speed-max", "B.1.2.1")],
+        "libsmi": [Says(r"redefinition of identifier `fan-speed'"),
+                   Resolves("fan-speed-max", "B.1.1.1")],
+        "pysmi": [Refused(), Says(r"Duplicate symbol found: fan_speed")],
+        "npm": [Resolves("fan-speed", "B.1.2"), Untyped("fan-speed")],
+    },
     "empty-name": {
         "net-snmp": [Refused(), Says(r"Bad operator")],
         "libsmi": [Says(r"syntax error, unexpected OBJECT"), Resolves("c", "1")],
@@ -156,6 +163,24 @@ PROOFS = {
         "pysmi": [AS_PLACED],
         "npm": [Missing("g--h"), Resolves("sys-name", "B.2")],
     },
+    "hyphen-name-underscore-beside-dot": {
+        "net-snmp": [AS_PLACED],
+        "libsmi": [Says(r"identifier `k-' illegally ends in a hyphen"), Missing("k--m")],
+        "pysmi": [AS_PLACED],
+        "npm": [Missing("k--m"), Resolves("sys-name", "B.2.1")],
+    },
+    "hyphen-name-trailing-dot": {
+        "net-snmp": [AS_PLACED],
+        "libsmi": [AS_PLACED, Says(r"identifier `d-' illegally ends in a hyphen")],
+        "pysmi": [Refused(), Says(r"Identifier should not end with '-': d-")],
+        "npm": [AS_PLACED],
+    },
+    "hyphen-name-trailing-underscore": {
+        "net-snmp": [AS_PLACED],
+        "libsmi": [AS_PLACED, Says(r"identifier `fan-' illegally ends in a hyphen")],
+        "pysmi": [Refused(), Says(r"Identifier should not end with '-': fan-")],
+        "npm": [AS_PLACED],
+    },
     "upper-case-start": {
         "net-snmp": [AS_PLACED],
         "libsmi": [Says(r"`Fan' should start with a lower case letter"), Missing("Fan-count")],
@@ -172,6 +197,18 @@ PROOFS = {
         "net-snmp": [Refused(), Says(r"Bad operator \(_\)")],
         "libsmi": [AS_PLACED, Says(r"identifier `my_corp' must not contain an underscore")],
         "pysmi": [AS_PLACED],
+        "npm": [AS_PLACED],
+    },
+    "invalid-character-colon": {
+        "net-snmp": [Refused(), Says(r"Bad operator \(:\)")],
+        "libsmi": [Says(r"syntax error"), Missing("port-eth0:1")],
+        "pysmi": [Refused(), Says(r"Bad grammar near token type :")],
+        "npm": [AS_PLACED],
+    },
+    "invalid-character-slash": {
+        "net-snmp": [Refused(), Says(r"Bad operator \(/\)")],
+        "libsmi": [Says(r"lexically unexpected character"), Missing("sys-name/short")],
+        "pysmi": [Refused(), Says(r"Illegal character '/'")],
         "npm": [AS_PLACED],
     },
     "reserved-word": {
@@ -204,6 +241,12 @@ PROOFS = {
                       for tool in ("net-snmp", "libsmi", "pysmi", "npm")},
     "scan-error": {tool: [AS_PLACED, Missing("sys-descr"), Missing("sys-contact")]
                    for tool in ("net-snmp", "libsmi", "pysmi", "npm")},
+    "scan-error-header": {
+        "net-snmp": [Refused(), Says(r"Failed to parse MIB file")],
+        "libsmi": [Refused(), Says(r"syntax error, unexpected END")],
+        "pysmi": [Refused(), Says(r"Bad grammar near token type END")],
+        "npm": [Refused(), Says(r"no module ZORVEN")],
+    },
     "unknown-type": {tool: [AS_PLACED, Missing("sys-descr"), Resolves("sys-contact", "B.1.2")]
                      for tool in ("net-snmp", "libsmi", "pysmi", "npm")},
     "names-open-node": {tool: [AS_PLACED, Untyped("sys")]
@@ -269,9 +312,15 @@ def prove_with_tool(tool, options, proofs, examples):
         loaded = tool.load(mib_path, names_to_ask(mib_path, expectations))
         tree = derive_tree(path)
         problems = [p for e in expectations for p in e.problems(loaded, tree)]
-        first = loaded.messages.strip().splitlines()[:1]
-        print(f"{label}: {'FAIL' if problems else 'ok'}"
-              f"{' -- ' + tool.name + ' says: ' + first[0][:160] if first else ''}")
+        print(f"{label}: {'FAIL' if problems else 'ok'}")
+        # The messages the row is about, or else the first the tool printed.
+        patterns = [e.pattern for e in expectations if isinstance(e, Says)]
+        lines = loaded.messages.strip().splitlines()
+        for line in [l for l in lines if any(re.search(p, l) for p in patterns)] or lines[:1]:
+            print(f"  {tool.name} says: {line[:200]}")
+        for name in dict.fromkeys(e.name for e in expectations if hasattr(e, "name")):
+            print(f"  {tool.name} resolves {name} to {loaded.resolved.get(name) or 'nothing'}"
+                  f"{'' if name in loaded.typed else ' (no known syntax)'}")
         for problem in problems:
             print(f"  FAIL: {problem}")
         failures += bool(problems)
