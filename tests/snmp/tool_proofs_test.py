@@ -128,13 +128,14 @@ PROOFS = {
     },
     "duplicate-name-repeated-record": {
         "net-snmp": [Silent(), Resolves("sys-name", "B.1.1")],
-        "libsmi": [Says(r"redefinition of identifier `sys-name'")],
+        "libsmi": [Says(r"redefinition of identifier `sys-name'"), Resolves("sys-name", "B.1.1")],
         "pysmi": [Refused(), Says(r"Duplicate symbol found: sys_name")],
         "npm": [Resolves("sys-name", "B.1.3")],
     },
     "duplicate-name-header": {
         "net-snmp": [Silent(), Resolves("sys-name", "E.555.5.1.1")],
-        "libsmi": [Says(r"redefinition of identifier `router'")],
+        "libsmi": [Says(r"redefinition of identifier `router'"),
+                   Resolves("sys-name", "E.555.5.1.1")],
         "pysmi": [Refused(), Says(r"Duplicate symbol found: router")],
         "npm": [Resolves("router", "E.555.5.2.7")],
     },
@@ -223,6 +224,14 @@ PROOFS = {
         "pysmi": [AS_PLACED],
         "npm": [AS_PLACED],
     },
+    "reserved-word-keyword": {
+        "net-snmp": [Says(r"OBJECT-TYPE \(is a reserved word\)"), Resolves("sys-name", "B.1.1"),
+                     Missing("END"), Missing("fan-count")],
+        "libsmi": [Says(r"syntax error, unexpected OBJECT_TYPE, expecting \$end"),
+                   Resolves("sys-name", "B.1.1"), Missing("END"), Missing("fan-count")],
+        "pysmi": [Refused(), Says(r"Bad grammar near token type OBJECT_TYPE")],
+        "npm": [AS_PLACED],
+    },
     "negative-arc": {
         "net-snmp": [Resolves("acme", "E.18446744073709551320")],
         "libsmi": [Says(r"syntax error, unexpected NEGATIVENUMBER"), Resolves("acme", "0")],
@@ -231,7 +240,7 @@ PROOFS = {
     },
     "shadows-header": {
         "net-snmp": [Silent(), Resolves("ver", "B.2")],
-        "libsmi": [Says(r"redefinition of identifier `ver'")],
+        "libsmi": [Says(r"redefinition of identifier `ver'"), Resolves("ver", "E.555.5.2")],
         "pysmi": [Refused(), Says(r"Duplicate symbol found: ver")],
         "npm": [Resolves("ver", "B.2")],
     },
@@ -273,6 +282,8 @@ CHECKS = ("duplicate-name", "empty-name", "hyphen-name", "upper-case-start", "di
           "line-too-long", "scan-error", "unknown-type", "names-open-node", "long-name",
           "counter64")
 WARNINGS = ("long-name", "counter64")
+# Proofs whose fault cannot come alone: an ASN.1 keyword is written in capitals.
+ALSO_FOUND = {"reserved-word-keyword": {("error", "upper-case-start")}}
 
 
 def check_of(proof):
@@ -340,10 +351,12 @@ def prove_with_checker(checker, options, proofs, examples):
         found = [finding.match(line).groups() for line in lines if finding.match(line)]
         named = {(severity, check) for _, _, _, severity, _, check in found if severity != "note"}
         if path in proofs:
-            check = check_of(os.path.basename(path)[:-4])
+            proof = os.path.basename(path)[:-4]
+            check = check_of(proof)
             severity = "warning" if check in WARNINGS else "error"
             status = 0 if severity == "warning" else 1
-            if named != {(severity, check)}:
+            if (severity, check) not in named or named - ALSO_FOUND.get(proof, set()) != {
+                    (severity, check)}:
                 problems.append(f"expected only {severity}s [{check}], got {sorted(named)}")
         else:
             status = 0
