@@ -162,7 +162,7 @@ PROOFS = {
         "net-snmp": [AS_PLACED],
         "libsmi": [Says(r"identifier `g-' illegally ends in a hyphen"), Missing("g--h")],
         "pysmi": [AS_PLACED],
-        "npm": [Missing("g--h"), Resolves("sys-name", "B.2")],
+        "npm": [Missing("g--h"), Resolves("sys-name", "B.2"), Resolves("fan-count", "B.3.1")],
     },
     "hyphen-name-underscore-beside-dot": {
         "net-snmp": [AS_PLACED],
