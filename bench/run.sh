@@ -19,7 +19,7 @@ sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(10000 1000000)
 
 if [ ! -x /usr/bin/time ]; then
-    echo "bench/run.sh needs /usr/bin/time (Debian package time; bash .ci/install-deps)" >&2
+    echo "bench/run.sh needs /usr/bin/time (Debian package time; bash tools/install-packages.sh .ci/packages)" >&2
     exit 1
 fi
 

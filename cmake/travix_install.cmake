@@ -1,18 +1,51 @@
-# Installing travix like any other command-line tool: the programs, their manual pages, and a
-# CMake package that lets other projects regenerate their MIB files with travix_add_mib().
+# Installing travix like any other command-line tool: the programs, their manual pages, the
+# README and copyright notice, and a CMake package that lets other projects regenerate their MIB
+# files with travix_add_mib().
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(TRAVIX_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/travix)
 
 install(TARGETS travix travix-check EXPORT travixTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES
+
+# travix_gzip(<file> <folder> <target>): builds <folder>/<name of file>.gz in the build tree with
+# the target <target>, built by default. -n leaves name and time out of the gzip header, so two
+# builds give the same bytes.
+find_program(TRAVIX_GZIP gzip)
+function(travix_gzip file folder target)
+    get_filename_component(name ${file} NAME)
+    set(copy ${PROJECT_BINARY_DIR}/${folder}/${name})
+    add_custom_command(OUTPUT ${copy}.gz
+        COMMAND ${CMAKE_COMMAND} -E copy ${file} ${copy}
+        COMMAND ${TRAVIX_GZIP} -n -9 -f ${copy}
+        DEPENDS ${file}
+        VERBATIM)
+    add_custom_target(${target} ALL DEPENDS ${copy}.gz)
+endfunction()
+
+# Manual pages, one a line. They are installed gzip-compressed, as Debian and most distributions
+# lay them out, where gzip is found.
+set(TRAVIX_MAN_PAGES
     ${PROJECT_SOURCE_DIR}/docs/travix.1
-    ${PROJECT_SOURCE_DIR}/docs/travix-check.1
-    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    ${PROJECT_SOURCE_DIR}/docs/travix-check.1)
+foreach(page IN LISTS TRAVIX_MAN_PAGES)
+    get_filename_component(name ${page} NAME)
+    string(REGEX REPLACE "^.*\\.([1-9])$" "man\\1" section ${name})
+    if(TRAVIX_GZIP)
+        travix_gzip(${page} man travix_man_page_${name})
+        install(FILES ${PROJECT_BINARY_DIR}/man/${name}.gz
+                DESTINATION ${CMAKE_INSTALL_MANDIR}/${section})
+    else()
+        install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/${section})
+    endif()
+endforeach()
+
 # The module travix's MIB files import, for SNMP tools that come without it.
 install(FILES ${PROJECT_SOURCE_DIR}/tests/snmp/mibs/RFC1155-SMI.txt
         DESTINATION ${CMAKE_INSTALL_DATADIR}/travix/mibs)
+
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/copyright
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 install(EXPORT travixTargets NAMESPACE travix:: DESTINATION ${TRAVIX_PACKAGE_DIR})
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/travixConfigVersion.cmake

@@ -11,7 +11,7 @@ namespace {
 
 // Reads `bytes` to the end and returns every chunk, each as its bytes (NUL bytes included),
 // followed by how reading ended. Checks on the way that a chunk ends in its line feed or is
-// followed by a NUL.
+// copied out and followed by a NUL that still lies inside the copy buffer.
 struct Chunks {
     std::vector<std::string> lines;
     ChunkResult end;
@@ -27,7 +27,9 @@ Chunks readAll(const std::string& bytes) {
     char* text = nullptr;
     std::size_t length = 0;
     while ((chunks.end = readChunk(reader, text, length)) == ChunkResult::Line) {
-        EXPECT_TRUE(text[length - 1] == '\n' || text[length] == '\0');
+        const bool copiedWithRoomForNul = text == reader.unended && length < sizeof reader.unended;
+        EXPECT_TRUE(text[length - 1] == '\n' || (copiedWithRoomForNul && text[length] == '\0'))
+            << "chunk of " << length << " bytes";
         chunks.lines.emplace_back(text, length);
     }
     std::fclose(file);
@@ -82,6 +84,27 @@ TEST(ReadChunk, TakesCrLfAcrossTheInputBufferBoundaryAsOneLineEnd) {
         const std::size_t cr = line.find('\r');
         EXPECT_TRUE(cr == std::string::npos || (cr + 2 == line.size() && line.back() == '\n'))
             << line;
+    }
+}
+
+// A line read whole must arrive whole wherever it falls against a refill of the input buffer:
+// a record of 81 characters and its line feed, starting anywhere around the 64 KiB mark.
+TEST(ReadChunk, LinesArriveWholeAcrossTheInputBufferRefill) {
+    const std::string record = std::string(81, 'r') + "\n";
+    for (std::size_t start = InputBufferSize - 100; start <= InputBufferSize + 2; ++start) {
+        SCOPED_TRACE("record at " + std::to_string(start));
+        std::string input;
+        std::vector<std::string> lines;
+        while (input.size() < start) {
+            const std::size_t room = start - input.size();
+            const std::string line = std::string(room > 41 ? 40 : room - 1, 'p') + "\n";
+            input += line;
+            lines.push_back(line);
+        }
+        input += record + "after\n";
+        lines.push_back(record);
+        lines.push_back("after\n");
+        EXPECT_EQ(readAll(input).lines, lines);
     }
 }
 

@@ -14,11 +14,14 @@
 #include <unistd.h>
 
 const char* travixBinary() {
-    return TRAVIX_BINARY;
+    // An installed or packaged travix can be put through the same cases.
+    const char* chosen = std::getenv("TRAVIX_BINARY");
+    return chosen != nullptr && *chosen != '\0' ? chosen : TRAVIX_BINARY;
 }
 
 TravixRun runTravix(const std::vector<std::string>& arguments, const std::string& workDirectory) {
     TravixRun run{std::string(), -1};
+    const char* binary = travixBinary();
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
         return run;
@@ -32,11 +35,11 @@ TravixRun runTravix(const std::vector<std::string>& arguments, const std::string
         if (chdir(workDirectory.c_str()) != 0)
             _exit(127);
         std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(travixBinary()));
+        argv.push_back(const_cast<char*>(binary));
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
-        execv(travixBinary(), argv.data());
+        execv(binary, argv.data());
         _exit(127);
     }
     close(pipeEnds[1]);

@@ -24,7 +24,8 @@ struct ProgramRun {
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const std::string& workDirectory);
 
-// The path of the built travix binary.
+// The travix binary under test: the environment variable TRAVIX_BINARY when set, else the one
+// built with the tests.
 const char* travixBinary();
 
 // Replaces the build date and time in the banner ("May 21 2012 11:10:30") by

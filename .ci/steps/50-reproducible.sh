@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Reproducible builds: with SOURCE_DATE_EPOCH set, g++ and clang each give a byte-identical
 # travix from two different build directories, and the banner shows that moment, not today.
+# The Debian package and the static tarball are compared the same way in 80-debian-package.sh
+# and 85-static-tarball.sh.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 scratch=$(mktemp -d)

@@ -1,6 +1,10 @@
 # Converts the committed generated definition file and compares the MIB file and the console text
 # (less the banner, which carries the build's date) byte for byte with the committed results.
-# Run with -DTRAVIX=<binary> -DGOLDEN_DIR=<this directory> -DWORK_DIR=<scratch directory>.
+# Run with -DTRAVIX=<binary> -DGOLDEN_DIR=<this directory> -DWORK_DIR=<scratch directory>; the
+# environment variable TRAVIX_BINARY, when set, names another binary to check (an installed one).
+if(NOT "$ENV{TRAVIX_BINARY}" STREQUAL "")
+    set(TRAVIX "$ENV{TRAVIX_BINARY}")
+endif()
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 # The MIB path is relative because the module header quotes it as given.

@@ -32,8 +32,14 @@ endfunction()
 
 run("install" succeeds ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 file(GLOB_RECURSE package_config ${prefix}/*/travixConfig.cmake)
-foreach(installed bin/travix bin/travix-check share/man/man1/travix.1
-                  share/man/man1/travix-check.1 share/travix/mibs/RFC1155-SMI.txt)
+foreach(page travix travix-check)
+    file(GLOB man_page ${prefix}/share/man/man1/${page}.1 ${prefix}/share/man/man1/${page}.1.gz)
+    if(NOT man_page)
+        message(FATAL_ERROR "cmake --install did not install the manual page ${page}.1(.gz)")
+    endif()
+endforeach()
+foreach(installed bin/travix bin/travix-check share/travix/mibs/RFC1155-SMI.txt
+                  share/doc/travix/README.md share/doc/travix/copyright)
     if(NOT EXISTS ${prefix}/${installed})
         message(FATAL_ERROR "cmake --install did not install ${installed}")
     endif()

@@ -73,10 +73,11 @@ def derive_tree(path):
     tree = Tree()
     # The open branch: one [name, OID, next child number] per depth, depth 0 the build node.
     branch = []
-    for line in lines:
-        if len(line) >= MAX_READ:
-            raise SystemExit(f"{path}: lines of {MAX_READ} characters or more are split by "
-                             "travix; keep the fixtures shorter")
+    # A line of MAX_READ characters or more reaches travix as several: its line end is one
+    # of the characters of the last read, which is empty when the line fills the one before.
+    chunks = [line[start:start + MAX_READ] for line in lines
+              for start in range(0, len(line) + 1, MAX_READ)]
+    for line in chunks:
         if "\r" in line or "\0" in line:
             raise SystemExit(f"{path}: lone CR or NUL bytes are not supported by this test")
         if len(header) < 4:

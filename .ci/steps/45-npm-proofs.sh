@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# The proofs against npm's net-snmp module, which the test command skips when the module is not
+# there: the module (the version the README's table was measured with) is installed from the npm
+# registry into the build folder, and the test must then run and pass, not skip.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+if ! command -v npm >/dev/null || ! command -v node >/dev/null; then
+    bash tools/install-packages.sh .ci/packages-npm
+fi
+npm install --prefix build/tests/snmp/npm --no-audit --no-fund --no-save net-snmp@3.29.2 >/dev/null
+ctest --preset default -R '^mib_proofs_npm$' | tee build/npm-proofs.txt
+grep -q 'mib_proofs_npm .*Passed' build/npm-proofs.txt

@@ -1,0 +1,49 @@
+# Packages made by CPack from the install rules, so each holds every installed program, manual
+# page and file. packaging/debian-package.sh configures a build for the Debian package and runs
+# `cpack -G DEB` in it.
+set(CPACK_PACKAGE_NAME travix)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "convert definition files into SNMP MIB modules")
+set(CPACK_STRIP_FILES ON)
+# The same directory modes whatever the umask of the machine that makes the package.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+    GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# Settings that differ by generator are made in this file, which cpack reads for each one.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/travix_package_generators.cmake)
+set(CPACK_TRAVIX_BINARY_DIR ${PROJECT_BINARY_DIR})
+set(CPACK_TRAVIX_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+
+if(NOT WIN32)
+    set(TRAVIX_PACKAGE_MAINTAINER "travix maintainers <maintainers@travix.example>"
+        CACHE STRING "Maintainer named in the Debian package")
+    set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${TRAVIX_PACKAGE_MAINTAINER})
+    set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+    set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT) # travix_<version>-1_<arch>.deb
+    set(CPACK_DEBIAN_PACKAGE_SECTION net)
+    set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    set(CPACK_DEBIAN_PACKAGE_SUGGESTS snmp)
+    # Below the synopsis (the summary above); cpack indents it and marks the empty line with " .".
+    set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [[
+travix reads a definition file, a flat text list of managed objects (an
+enterprise, unit type, version and build, then one line per object with a
+dotted path, a type letter and a number), and writes an SNMP MIB module in
+ASN.1 text that net-snmp and other SNMP tools load.
+
+The package holds travix and travix-check (once present) with their manual
+pages, the RFC1155-SMI module the generated MIB files import, under
+/usr/share/travix/mibs, and a CMake package whose travix_add_mib() regenerates
+MIB files in other projects' builds.]])
+
+    # Debian's changelog goes into the Debian package alone: it is installed as the component
+    # "debian", which a plain install leaves out, and travix_package_generators.cmake adds it
+    # for the DEB generator.
+    if(TRAVIX_GZIP)
+        travix_gzip(${PROJECT_SOURCE_DIR}/packaging/changelog.Debian packaging
+                    travix_debian_changelog)
+        install(FILES ${PROJECT_BINARY_DIR}/packaging/changelog.Debian.gz
+                DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
+    endif()
+endif()
+
+include(CPack)
