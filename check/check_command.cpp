@@ -36,6 +36,10 @@ int checkFile(const char* path, bool warningsFail, std::FILE* out, std::FILE* er
                      readError != 0 ? std::strerror(readError) : "read error");
         return Trouble;
     }
+    if (result == CheckResult::OutOfMemory) {
+        std::fprintf(err, "travix-check: out of memory checking %s\n", path);
+        return Trouble;
+    }
     return sink.errors > 0 || (warningsFail && sink.warnings > 0) ? Failed : Clean;
 }
 
@@ -51,7 +55,10 @@ int runCheckCommand(int argc, char** argv, std::FILE* out, std::FILE* err) {
         std::fprintf(out, "travix-check %s\n", TRAVIX_VERSION);
         return Clean;
     case CommandAction::Usage:
-        std::fprintf(err, "travix-check: %s\n%s", options.problem.c_str(), UsageLine);
+        if (options.unknown != nullptr)
+            std::fprintf(err, "travix-check: unknown option '%s'\n%s", options.unknown, UsageLine);
+        else
+            std::fprintf(err, "travix-check: no definition file given\n%s", UsageLine);
         return Trouble;
     case CommandAction::Check:
         break;
@@ -63,7 +70,8 @@ int runCheckCommand(int argc, char** argv, std::FILE* out, std::FILE* err) {
         return Trouble;
     }
     int status = Clean;
-    for (const char* path : options.files) {
+    FileArguments at{1, false};
+    while (const char* path = nextFile(argc, argv, at)) {
         const int fileStatus = checkFile(path, options.warningsFail, out, err, console);
         if (fileStatus > status)
             status = fileStatus;

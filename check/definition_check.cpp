@@ -7,9 +7,8 @@
 #include "../driver/record_scan.h"
 #include "check_state.h"
 
+#include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <string>
 
 namespace {
 
@@ -21,7 +20,7 @@ struct HeldFinding {
     bool held;
     SourcePlace place;
     const char* check;
-    std::string message;
+    Message message;
 };
 
 struct Walk {
@@ -49,18 +48,21 @@ bool checkHiddenText(Check& check, const char* piece, std::size_t length) {
             continue;
         if (std::memchr(piece + i + 1, '=', end - i - 1) == nullptr)
             return false;
+        Message message;
+        clearMessage(message);
+        appendText(message, piece[i] == '\r' ? "a carriage return" : "a NUL byte");
+        appendText(message, " in mid-line ends the line here: travix never reads the rest of it, "
+                            "which holds a record; ");
+        appendText(message, piece[i] == '\r' ? "end lines with LF or CR LF" : "remove the byte");
         reportFinding(*check.sink, placeInPiece(check, piece + i), Severity::Error, "ignored-text",
-                      std::string(piece[i] == '\r' ? "a carriage return" : "a NUL byte") +
-                          " in mid-line ends the line here: travix never reads the rest of it, "
-                          "which holds a record; " +
-                          (piece[i] == '\r' ? "end lines with LF or CR LF" : "remove the byte"));
+                      message);
         return true;
     }
     return false;
 }
 
 // What a header record that does not scan looks like, and where.
-std::string headerScanProblem(const char* line, const char*& at) {
+const char* headerScanProblem(const char* line, const char*& at) {
     const ScannedWord name = scanRecordName(line);
     if (const void* equals = std::memchr(name.start, '=', name.length)) {
         at = static_cast<const char*>(equals);
@@ -78,25 +80,31 @@ void reportHeaderFailure(Check& check, HeaderRecord record, HeaderOutcome outcom
     const bool fileWritten = record == HeaderRecord::Version || record == HeaderRecord::Build;
     const char* leaves =
         fileWritten ? "writes a MIB file that holds only END" : "writes no MIB file";
+    Message message;
+    clearMessage(message);
     if (outcome == HeaderOutcome::UnitRepeatsEnterprise) {
         const ScannedWord name = scanRecordName(line);
+        appendText(message, "unit name ");
+        appendQuoted(message, name.start, name.length);
+        appendText(message, " is the enterprise name: travix stops here and writes no MIB file; "
+                            "give the unit type a name of its own");
         reportFinding(*check.sink, placeInPiece(check, name.start), Severity::Error, "scan-error",
-                      "unit name " + quoted(name.start, name.length) +
-                          " is the enterprise name: travix stops here and writes no MIB file; "
-                          "give the unit type a name of its own");
+                      message);
         return;
     }
     const char* at = line;
-    const std::string problem = headerScanProblem(line, at);
-    std::string message = std::string(headerRecordName(record)) +
-                          " record does not read as 'name = number' (" + problem +
-                          "): travix stops here and " + leaves;
+    const char* problem = headerScanProblem(line, at);
+    appendText(message, headerRecordName(record));
+    appendText(message, " record does not read as 'name = number' (");
+    appendText(message, problem);
+    appendText(message, "): travix stops here and ");
+    appendText(message, leaves);
     ScannedWord path{};
     char letter = 0;
     std::int32_t number = 0;
     if (scanObjectRecord(line, path, letter, number) == 3)
-        message += "; the line reads as an object record: the four header records, enterprise, "
-                   "unit, version and build, come before the objects";
+        appendText(message, "; the line reads as an object record: the four header records, "
+                            "enterprise, unit, version and build, come before the objects");
     reportFinding(*check.sink, placeInPiece(check, at), Severity::Error, "scan-error", message);
 }
 
@@ -115,7 +123,7 @@ bool takeHeaderRecord(Check& check, const char* line) {
 }
 
 // Why an object line that does not scan ends the run, and where.
-std::string objectScanProblem(const char* line, int fields, const char*& at) {
+const char* objectScanProblem(const char* line, int fields, const char*& at) {
     const ScannedWord path = scanRecordName(line);
     if (fields < 2) {
         if (const void* equals = std::memchr(path.start, '=', path.length)) {
@@ -137,31 +145,48 @@ std::string objectScanProblem(const char* line, int fields, const char*& at) {
 
 // The finding for an object line that ends travix's run: a line without "=", or one that does
 // not scan.
-HeldFinding runEnding(Check& check, const char* line, int fields) {
-    HeldFinding finding{true, placeInPiece(check, line), "run-stopped", std::string()};
+void runEnding(HeldFinding& finding, Check& check, const char* line, int fields) {
+    finding.held = true;
+    finding.place = placeInPiece(check, line);
+    finding.check = "run-stopped";
+    clearMessage(finding.message);
     if (!hasEquals(line)) {
-        finding.message = std::string("line without '=' after the header: travix stops here, so ") +
-                          WholeRunLost +
-                          "; remove the line (blank lines and comments may stand only before "
-                          "the header records end)";
-        return finding;
+        appendText(finding.message, "line without '=' after the header: travix stops here, so ");
+        appendText(finding.message, WholeRunLost);
+        appendText(finding.message, "; remove the line (blank lines and comments may stand only "
+                                    "before the header records end)");
+        return;
     }
     const char* at = line;
-    const std::string problem = objectScanProblem(line, fields, at);
+    const char* problem = objectScanProblem(line, fields, at);
     finding.place = placeInPiece(check, at);
     finding.check = "scan-error";
-    finding.message = "object record does not read as 'path = letter, number' (" + problem +
-                      "): travix stops here, so " + WholeRunLost +
-                      "; write it as 'path = letter, number', with a blank before '='";
-    return finding;
+    appendText(finding.message, "object record does not read as 'path = letter, number' (");
+    appendText(finding.message, problem);
+    appendText(finding.message, "): travix stops here, so ");
+    appendText(finding.message, WholeRunLost);
+    appendText(finding.message, "; write it as 'path = letter, number', with a blank before '='");
 }
 
-void reportLongLine(Walk& walk, const char* piece, const char* whatFollows) {
+void reportLongLine(Walk& walk, const char* piece, const char* whatFollows,
+                    const char* after = "") {
     walk.longLineReported = true;
+    Message message;
+    clearMessage(message);
+    appendText(message, "line is longer than 81 characters: travix reads ");
+    appendText(message, whatFollows);
+    appendText(message, after);
+    appendText(message, "; shorten the line");
     reportFinding(*walk.check.sink, placeInPiece(walk.check, piece), Severity::Error,
-                  "line-too-long",
-                  std::string("line is longer than 81 characters: travix reads ") + whatFollows +
-                      "; shorten the line");
+                  "line-too-long", message);
+}
+
+void reportHeld(Walk& walk) {
+    if (!walk.held.held)
+        return;
+    walk.held.held = false;
+    reportFinding(*walk.check.sink, walk.held.place, Severity::Error, walk.held.check,
+                  walk.held.message);
 }
 
 void placeRecord(Check& check, const ScannedWord& path, char typeLetter) {
@@ -208,48 +233,40 @@ bool checkPiece(Walk& walk, char* piece, std::size_t length) {
         return true;
     }
     trimLineEnd(piece);
-    HeldFinding finding = runEnding(check, piece, fields);
     if (restOfLine) {
         if (firstRest && !walk.longLineReported)
             reportLongLine(walk, piece,
-                           std::string("the rest of it, from here, as a line of its own, which "
-                                       "stops the run: ")
-                               .append(WholeRunLost)
-                               .c_str());
+                           "the rest of it, from here, as a line of its own, which stops the "
+                           "run: ",
+                           WholeRunLost);
         return true;
     }
-    if (goesOn) {
-        walk.held = finding;
-        return true;
-    }
-    reportFinding(*check.sink, finding.place, Severity::Error, finding.check, finding.message);
+    runEnding(walk.held, check, piece, fields);
+    if (!goesOn)
+        reportHeld(walk);
     return true;
-}
-
-void reportHeld(Walk& walk) {
-    if (!walk.held.held)
-        return;
-    walk.held.held = false;
-    reportFinding(*walk.check.sink, walk.held.place, Severity::Error, walk.held.check,
-                  walk.held.message);
 }
 
 void reportIncompleteHeader(Walk& walk) {
     const std::uint32_t state = walk.check.headerState;
     if (state & HeaderComplete)
         return;
+    const std::uint32_t records[] = {EnterpriseSeen, UnitSeen, VersionSeen, BuildSeen};
     int accepted = 0;
-    for (std::uint32_t bit : {EnterpriseSeen, UnitSeen, VersionSeen, BuildSeen})
+    for (std::uint32_t bit : records)
         accepted += (state & bit) ? 1 : 0;
+    Message message;
+    clearMessage(message);
+    appendText(message, "the file ends after ");
+    appendNumber(message, accepted);
+    appendText(message, " of the four header records (enterprise, unit, version, build): travix "
+                        "writes ");
+    appendText(message, state & UnitSeen ? "a MIB file that holds only END" : "no MIB file");
     reportFinding(*walk.check.sink, SourcePlace{walk.lastLine, 1}, Severity::Error,
-                  "header-incomplete",
-                  "the file ends after " + std::to_string(accepted) +
-                      " of the four header records (enterprise, unit, version, build): travix "
-                      "writes " +
-                      (state & UnitSeen ? "a MIB file that holds only END" : "no MIB file"));
+                  "header-incomplete", message);
 }
 
-void startCheck(Check& check, std::FILE* file, FindingSink& sink, std::FILE* console) {
+bool startCheck(Check& check, std::FILE* file, FindingSink& sink, std::FILE* console) {
     check.sink = &sink;
     attachLineReader(check.reader, file);
     check.headerState = 0;
@@ -262,48 +279,59 @@ void startCheck(Check& check, std::FILE* file, FindingSink& sink, std::FILE* con
     check.mib.used = 0;
     check.listener = PlacementListener{checkPlaced, &check};
     check.writer = MibWriter{&check.mib, &check.counters, &check.paths, console};
-    clearNameTable(check.names);
     check.namesFullReported = false;
-    // The module imports the node its header hangs under.
-    NameDefinition imported{NameKind::Imported, SourcePlace{0, 0}};
-    NameDefinition unused{};
-    const char imports[] = "enterprises";
-    defineName(check.names, imports, sizeof imports - 1, hashName(imports, sizeof imports - 1),
-               imported, unused);
     check.line = 1;
     check.column = 1;
+    if (!startNameTable(check.names))
+        return false;
+    // The module imports the node its header hangs under.
+    const char imports[] = "enterprises";
+    NameDefinition imported{NameKind::Imported, SourcePlace{0, 0}};
+    NameDefinition unused{};
+    defineName(check.names, imports, sizeof imports - 1, hashName(imports, sizeof imports - 1),
+               imported, unused);
+    return true;
 }
 
-} // namespace
-
-CheckResult checkDefinitionFile(std::FILE* file, FindingSink& sink, std::FILE* console) {
-    // Large: the reader's and the stream's buffers.
-    std::unique_ptr<Check> check(new Check());
-    startCheck(*check, file, sink, console);
-    Walk walk{*check, HeldFinding{false, SourcePlace{0, 0}, nullptr, std::string()}, false, false,
-              1};
+CheckResult walkFile(Check& check) {
+    Walk walk{check, HeldFinding{}, false, false, 1};
     for (;;) {
         char* piece = nullptr;
         std::size_t length = 0;
-        const ChunkResult result = readChunk(check->reader, piece, length);
+        const ChunkResult result = readChunk(check.reader, piece, length);
         if (result == ChunkResult::ReadFailed)
             return CheckResult::ReadFailed;
         if (result == ChunkResult::EndOfInput)
             break;
-        walk.lastLine = check->line;
+        walk.lastLine = check.line;
         const bool endsLine = piece[length - 1] == '\n';
         if (!checkPiece(walk, piece, length))
             return CheckResult::Read;
         if (endsLine) {
-            ++check->line;
-            check->column = 1;
+            ++check.line;
+            check.column = 1;
             walk.longLineReported = false;
             walk.hiddenTextReported = false;
         } else {
-            check->column += length;
+            check.column += length;
         }
     }
     reportHeld(walk);
     reportIncompleteHeader(walk);
     return CheckResult::Read;
+}
+
+} // namespace
+
+CheckResult checkDefinitionFile(std::FILE* file, FindingSink& sink, std::FILE* console) {
+    // Large, for the reader's and the stream's buffers: not on the stack.
+    Check* check = static_cast<Check*>(std::calloc(1, sizeof(Check)));
+    if (check == nullptr)
+        return CheckResult::OutOfMemory;
+    CheckResult result = CheckResult::OutOfMemory;
+    if (startCheck(*check, file, sink, console))
+        result = walkFile(*check);
+    freeNameTable(check->names);
+    std::free(check);
+    return result;
 }

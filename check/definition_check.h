@@ -6,9 +6,10 @@
 
 #include <cstdio>
 
-enum class CheckResult { Read, ReadFailed };
+enum class CheckResult { Read, ReadFailed, OutOfMemory };
 
 // Checks the definition file open for reading as text in `file`, reporting to `sink`. What
 // travix would print on its console goes to `console` (open for writing, read by nobody).
-// ReadFailed: reading stopped at an error, after the findings up to it.
+// ReadFailed: reading stopped at an error, after the findings up to it. OutOfMemory: the check
+// could not start.
 CheckResult checkDefinitionFile(std::FILE* file, FindingSink& sink, std::FILE* console);

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <string>
 
 enum class Severity { Error, Warning };
 
@@ -24,13 +23,26 @@ struct SourcePlace {
     std::uint64_t column;
 };
 
-void reportFinding(FindingSink& sink, SourcePlace place, Severity severity, const char* check,
-                   const std::string& message);
+// A finding's message, built up in a buffer of fixed size. The longest message, with two names
+// of a line's length quoted at four bytes a byte, takes well under half of it; anything past the
+// room is cut.
+constexpr std::size_t MessageSize = 2048;
 
-// A note after a finding, pointing at another place it involves.
-void reportNote(FindingSink& sink, SourcePlace place, const std::string& message);
+struct Message {
+    char text[MessageSize];
+    std::size_t length;
+};
+
+void clearMessage(Message& message);
+void appendText(Message& message, const char* text);
+void appendNumber(Message& message, std::int64_t number);
 
 // `text` as a message shows it: in single quotes, bytes that are not printable ASCII and the
 // backslash escaped, so that no byte of a file can break the finding's line.
-std::string quoted(const char* text, std::size_t length);
-std::string quoted(const std::string& text);
+void appendQuoted(Message& message, const char* text, std::size_t length);
+
+void reportFinding(FindingSink& sink, SourcePlace place, Severity severity, const char* check,
+                   const Message& message);
+
+// A note after a finding, pointing at another place it involves.
+void reportNote(FindingSink& sink, SourcePlace place, const Message& message);

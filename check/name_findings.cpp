@@ -4,9 +4,7 @@
 #include "check_state.h"
 #include "name_rules.h"
 
-#include <cinttypes>
 #include <cstring>
-#include <string>
 
 namespace {
 
@@ -39,11 +37,17 @@ const char* kindName(NameKind kind) {
     return "object";
 }
 
-std::string subject(const DefinedName& name) {
-    std::string text = name.kind == NameKind::Header
-                           ? std::string(headerRecordName(name.record)) + " name"
-                           : std::string(kindName(name.kind));
-    return text + " " + quoted(name.text, name.length);
+// Starts a message with what is defined: "node 'a-b'", "unit name 'router'".
+void startWithSubject(Message& message, const DefinedName& name) {
+    clearMessage(message);
+    if (name.kind == NameKind::Header) {
+        appendText(message, headerRecordName(name.record));
+        appendText(message, " name ");
+    } else {
+        appendText(message, kindName(name.kind));
+        appendText(message, " ");
+    }
+    appendQuoted(message, name.text, name.length);
 }
 
 const char* sourceOf(const DefinedName& name, std::size_t at) {
@@ -54,64 +58,79 @@ const char* sourceOf(const DefinedName& name, std::size_t at) {
     return name.source + name.leadingDots + at;
 }
 
-std::string quotedCharacter(char c) {
-    return quoted(&c, 1);
-}
-
 // Why a hyphen of a chained name stands where it does.
-std::string hyphenCause(const DefinedName& name, std::size_t at, bool pair) {
+void appendHyphenCause(Message& message, const DefinedName& name, std::size_t at, bool pair) {
     if (name.kind == NameKind::Header)
-        return std::string();
+        return;
     const char* from = sourceOf(name, at);
     const char* pathEnd = name.source + name.sourceLength;
-    if (!pair) {
-        if (*from == '.')
-            return from + 1 == pathEnd ? ", from the '.' that ends the path"
-                                       : ", from an empty path component ('..')";
-        return std::string(", from a component that ends in ") + quotedCharacter(*from);
+    if (!pair && *from == '.') {
+        appendText(message, from + 1 == pathEnd ? ", from the '.' that ends the path"
+                                                : ", from an empty path component ('..')");
+    } else if (!pair) {
+        appendText(message, ", from a component that ends in ");
+        appendQuoted(message, from, 1);
+    } else if (from[0] == '.' && from[1] == '.') {
+        appendText(message, ", from an empty path component ('..')");
+    } else {
+        appendText(message, ", from ");
+        appendQuoted(message, from, 2);
+        appendText(message, " in the path, both written as '-'");
     }
-    if (from[0] == '.' && from[1] == '.')
-        return ", from an empty path component ('..')";
-    return ", from " + quoted(from, 2) + " in the path, both written as '-'";
 }
 
-std::string faultMessage(const DefinedName& name, const NameFinding& finding) {
-    const std::string who = subject(name);
-    const char* refused = "libsmi drops it and pysmi refuses the module";
+const char* const Refused = "libsmi drops it and pysmi refuses the module";
+
+void faultMessage(Message& message, const DefinedName& name, const NameFinding& finding) {
+    startWithSubject(message, name);
     switch (finding.fault) {
     case NameFault::Empty:
-        return std::string("an empty path component gives a ") + kindName(name.kind) +
-               " with an empty name: net-snmp, libsmi and pysmi refuse the whole module; remove "
-               "the extra '.'";
+        clearMessage(message);
+        appendText(message, "an empty path component gives a ");
+        appendText(message, kindName(name.kind));
+        appendText(message, " with an empty name: net-snmp, libsmi and pysmi refuse the whole "
+                            "module; remove the extra '.'");
+        return;
     case NameFault::UpperCaseStart:
-        return who + " starts with an upper-case letter: " + refused +
-               "; start the path with a lower-case letter";
+        appendText(message, " starts with an upper-case letter: ");
+        appendText(message, Refused);
+        appendText(message, "; start the path with a lower-case letter");
+        return;
     case NameFault::NonLetterStart:
-        return who + " starts with " + quotedCharacter(name.text[0]) +
-               ", not a letter: " + refused + "; start it with a lower-case letter";
-    case NameFault::InvalidCharacter: {
-        const char c = name.text[finding.at];
-        std::string message = who + " holds " + quotedCharacter(c) +
-                              ": a MIB name has only letters, digits and hyphens, and SNMP tools "
-                              "refuse the module or misread it; ";
-        if (name.kind == NameKind::Header && c == '_')
-            return message + "header names keep their '_' (paths turn it into '-'): write '-'";
-        return message + "remove it";
-    }
+        appendText(message, " starts with ");
+        appendQuoted(message, name.text, 1);
+        appendText(message, ", not a letter: ");
+        appendText(message, Refused);
+        appendText(message, "; start it with a lower-case letter");
+        return;
+    case NameFault::InvalidCharacter:
+        appendText(message, " holds ");
+        appendQuoted(message, name.text + finding.at, 1);
+        appendText(message, ": a MIB name has only letters, digits and hyphens, and SNMP tools "
+                            "refuse the module or misread it; ");
+        appendText(message, name.kind == NameKind::Header && name.text[finding.at] == '_'
+                                ? "header names keep their '_' (paths turn it into '-'): write '-'"
+                                : "remove it");
+        return;
     case NameFault::Hyphen: {
         const bool pair = finding.at + 1 < name.length;
-        return who + (pair ? " has two hyphens in a row" : " ends in a hyphen") +
-               hyphenCause(name, finding.at, pair) + ": " + refused +
-               "; remove the extra character";
+        appendText(message, pair ? " has two hyphens in a row" : " ends in a hyphen");
+        appendHyphenCause(message, name, finding.at, pair);
+        appendText(message, ": ");
+        appendText(message, Refused);
+        appendText(message, "; remove the extra character");
+        return;
     }
     case NameFault::ReservedWord:
-        return who + " is a keyword of MIB files: net-snmp refuses the module; rename it";
+        appendText(message, " is a keyword of MIB files: net-snmp refuses the module; rename it");
+        return;
     case NameFault::TooLong:
         break;
     }
-    return who + " is " + std::to_string(name.length) +
-           " characters long, more than the 64 SMI allows: libsmi reports it, the other tools "
-           "load it; shorten it";
+    appendText(message, " is ");
+    appendNumber(message, static_cast<std::int64_t>(name.length));
+    appendText(message, " characters long, more than the 64 SMI allows: libsmi reports it, the "
+                        "other tools load it; shorten it");
 }
 
 const char* faultCheck(NameFault fault) {
@@ -140,70 +159,79 @@ void reportNameFaults(Check& check, const DefinedName& name) {
     for (int i = 0; i < count; ++i) {
         const Severity severity =
             found[i].fault == NameFault::TooLong ? Severity::Warning : Severity::Error;
+        Message message;
+        faultMessage(message, name, found[i]);
         reportFinding(*check.sink, placeInPiece(check, sourceOf(name, found[i].at)), severity,
-                      faultCheck(found[i].fault), faultMessage(name, found[i]));
+                      faultCheck(found[i].fault), message);
     }
 }
 
-std::string lineText(std::uint64_t line) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%" PRIu64, line);
-    return text;
+void appendLine(Message& message, const char* before, std::uint64_t line) {
+    appendText(message, before);
+    appendNumber(message, static_cast<std::int64_t>(line));
 }
 
 // A repeat of a name defined before, said for what the two definitions are.
 void reportRepeat(Check& check, const DefinedName& name, const NameDefinition& first,
                   const PathLevel* parent, std::int32_t number) {
     const SourcePlace place = placeInPiece(check, sourceOf(name, 0));
-    const std::string who = subject(name);
-    const std::string shown = quoted(name.text, name.length);
-    if (first.kind == NameKind::Imported) {
-        if (name.kind == NameKind::Header)
-            reportFinding(*check.sink, place, Severity::Error, "duplicate-name",
-                          who + " is the node the module imports from RFC1155-SMI and hangs "
-                                "under: the module defines it again; choose another name");
-        else
-            reportFinding(*check.sink, place, Severity::Error, "shadows-header",
-                          who +
-                              " has the name of the node the module hangs under: net-snmp "
-                              "resolves " +
-                              shown + " to this " + kindName(name.kind) + " instead; rename it");
-        return;
-    }
-    if (name.kind == NameKind::Header) {
-        reportFinding(*check.sink, place, Severity::Error, "duplicate-name",
-                      who + " repeats the name of a header node before it (line " +
-                          lineText(first.place.line) +
-                          "): the module defines it twice and tools resolve it to one of the "
-                          "two; give it a name of its own");
-    } else if (first.kind == NameKind::Header) {
-        reportFinding(*check.sink, place, Severity::Error, "shadows-header",
-                      who + " has the name of a header node (line " + lineText(first.place.line) +
-                          "): net-snmp resolves " + shown + " to this " + kindName(name.kind) +
-                          ", not to the header node; rename it");
+    Message message;
+    startWithSubject(message, name);
+    const char* checkName = "duplicate-name";
+    if (first.kind == NameKind::Imported && name.kind == NameKind::Header) {
+        appendText(message, " is the node the module imports from RFC1155-SMI and hangs under: "
+                            "the module defines it again; choose another name");
+    } else if (name.kind == NameKind::Header) {
+        appendLine(message, " repeats the name of a header node before it (line ",
+                   first.place.line);
+        appendText(message, "): the module defines it twice and tools resolve it to one of the "
+                            "two; give it a name of its own");
+    } else if (first.kind == NameKind::Imported || first.kind == NameKind::Header) {
+        checkName = "shadows-header";
+        appendText(message, " has the name of ");
+        if (first.kind == NameKind::Imported) {
+            appendText(message, "the node the module hangs under");
+        } else {
+            appendLine(message, "a header node (line ", first.place.line);
+            appendText(message, ")");
+        }
+        appendText(message, ": net-snmp resolves ");
+        appendQuoted(message, name.text, name.length);
+        appendText(message, " to this ");
+        appendText(message, kindName(name.kind));
+        appendText(message, first.kind == NameKind::Imported ? ", not to the imported node"
+                                                             : ", not to the header node");
+        appendText(message, "; rename it");
     } else if (first.kind == NameKind::Node && name.kind == NameKind::Node) {
-        reportFinding(*check.sink, place, Severity::Error, "duplicate-name",
-                      who + " is defined again here, as child " + std::to_string(number) + " of " +
-                          quoted(parent->name, static_cast<std::size_t>(parent->nameLength)) +
-                          " (first at line " + lineText(first.place.line) +
-                          "): the records of its subtree are not together, so travix writes the "
-                          "node twice; SNMP tools keep one of the two, and net-snmp hangs the "
-                          "objects of both below the second, where they get wrong or shared "
-                          "OIDs; keep the records of one subtree together");
+        appendText(message, " is defined again here, as child ");
+        appendNumber(message, number);
+        appendText(message, " of ");
+        appendQuoted(message, parent->name, static_cast<std::size_t>(parent->nameLength));
+        appendLine(message, " (first at line ", first.place.line);
+        appendText(message, "): the records of its subtree are not together, so travix writes "
+                            "the node twice; SNMP tools keep one of the two, and net-snmp hangs "
+                            "the objects of both below the second, where they get wrong or "
+                            "shared OIDs; keep the records of one subtree together");
     } else if (first.kind == name.kind) {
-        reportFinding(*check.sink, place, Severity::Error, "duplicate-name",
-                      who + " is defined again here (first at line " + lineText(first.place.line) +
-                          "): the MIB gets it twice, SNMP tools keep one of the two and pysmi "
-                          "refuses the module; remove the repeated record or rename one");
+        appendLine(message, " is defined again here (first at line ", first.place.line);
+        appendText(message, "): the MIB gets it twice, SNMP tools keep one of the two and pysmi "
+                            "refuses the module; remove the repeated record or rename one");
     } else {
-        reportFinding(*check.sink, place, Severity::Error, "duplicate-name",
-                      who + " is defined again here, first as " + kindName(first.kind) + " (line " +
-                          lineText(first.place.line) +
-                          "): SNMP tools keep one of the two and pysmi refuses the module; "
-                          "rename one of them");
+        appendText(message, " is defined again here, first as ");
+        appendText(message, kindName(first.kind));
+        appendLine(message, " (line ", first.place.line);
+        appendText(message, "): SNMP tools keep one of the two and pysmi refuses the module; "
+                            "rename one of them");
     }
-    reportNote(*check.sink, first.place,
-               std::string(kindName(first.kind)) + " " + shown + " is first defined here");
+    reportFinding(*check.sink, place, Severity::Error, checkName, message);
+    if (first.kind == NameKind::Imported)
+        return;
+    clearMessage(message);
+    appendText(message, kindName(first.kind));
+    appendText(message, " ");
+    appendQuoted(message, name.text, name.length);
+    appendText(message, " is first defined here");
+    reportNote(*check.sink, first.place, message);
 }
 
 // Holds a name the module defines to the rules and to the names before it.
@@ -226,12 +254,15 @@ void checkDefinedName(Check& check, const DefinedName& name, const PathLevel* pa
     case Definition::NoRoom:
         break;
     }
-    if (!check.namesFullReported) {
-        check.namesFullReported = true;
-        reportFinding(*check.sink, definition.place, Severity::Warning, "too-many-names",
-                      "more than " + std::to_string(MaxDefinedNames) +
-                          " names: repeated names are not looked for from here on");
-    }
+    if (check.namesFullReported)
+        return;
+    check.namesFullReported = true;
+    Message message;
+    clearMessage(message);
+    appendText(message, "no room for more than ");
+    appendNumber(message, static_cast<std::int64_t>(check.names.count));
+    appendText(message, " names: repeated names are not looked for from here on");
+    reportFinding(*check.sink, definition.place, Severity::Warning, "too-many-names", message);
 }
 
 // The type letter of the record being placed, as the scan took it.
@@ -281,27 +312,35 @@ void checkHeaderName(Check& check, HeaderRecord record) {
         return;
     const char* written = skipBlanks(skipBlanks(name.source + name.length) + 1);
     const std::size_t writtenLength = 1 + std::strspn(written + 1, "0123456789");
-    std::string message = std::string(headerRecordName(record)) + " number " +
-                          quoted(written, writtenLength) + " is " + std::to_string(number) +
-                          " in the MIB";
+    Message message;
+    clearMessage(message);
+    appendText(message, headerRecordName(record));
+    appendText(message, " number ");
+    appendQuoted(message, written, writtenLength);
+    appendText(message, " is ");
+    appendNumber(message, number);
+    appendText(message, " in the MIB");
     if (*written != '-')
-        message += " (numbers wrap around past 2147483647)";
+        appendText(message, " (numbers wrap around past 2147483647)");
+    appendText(message, ": no OID arc is negative, and net-snmp reads it as a huge one; use a "
+                        "number from 0 to 2147483647");
     reportFinding(*check.sink, placeInPiece(check, written), Severity::Error, "negative-arc",
-                  message + ": no OID arc is negative, and net-snmp reads it as a huge one; use a "
-                            "number from 0 to 2147483647");
+                  message);
 }
 
 void checkPlaced(void* context, const PlacedItem& item) {
     Check& check = *static_cast<Check*>(context);
     const ObjectPath& path = check.paths.lastPlaced;
     const std::size_t nameLength = static_cast<std::size_t>(item.nameLength);
+    Message message;
+    clearMessage(message);
     switch (item.what) {
     case Placed::Node:
     case Placed::Object: {
         DefinedName name{};
         name.kind = item.what == Placed::Node ? NameKind::Node : NameKind::Object;
         name.text = item.name;
-        name.length = static_cast<std::size_t>(item.nameLength);
+        name.length = nameLength;
         const bool afterLeadingDots = item.depth > path.leadingDots;
         // A chained name starts with its parent's name only when the record spells the parent
         // as it was defined: an open node is recognised ignoring case.
@@ -315,28 +354,33 @@ void checkPlaced(void* context, const PlacedItem& item) {
         name.leadingDots = static_cast<std::size_t>(path.leadingDots);
         name.emptyComponent = afterLeadingDots ? path.leadingDots : item.depth - 1;
         checkDefinedName(check, name, item.parent, item.number);
-        if (item.what == Placed::Object && check.typeLetter == 'q')
-            reportFinding(*check.sink, placeInPiece(check, typeLetterAt(check)), Severity::Warning,
-                          "counter64",
-                          "letter 'q' gives SYNTAX COUNTER64, a type SMI spells Counter64: "
-                          "net-snmp, libsmi and npm load object " +
-                              quoted(item.name, nameLength) +
-                              " without a type; use 'c', 'i' or 'l' if an INTEGER will do");
+        if (item.what != Placed::Object || check.typeLetter != 'q')
+            return;
+        appendText(message, "letter 'q' gives SYNTAX COUNTER64, a type SMI spells Counter64: "
+                            "net-snmp, libsmi and npm load object ");
+        appendQuoted(message, item.name, nameLength);
+        appendText(message, " without a type; use 'c', 'i' or 'l' if an INTEGER will do");
+        reportFinding(*check.sink, placeInPiece(check, typeLetterAt(check)), Severity::Warning,
+                      "counter64", message);
         return;
     }
     case Placed::UnknownTypeLetter:
+        appendText(message, "type letter ");
+        appendQuoted(message, &check.typeLetter, 1);
+        appendText(message, " is none of c, i, l, b, s, q (letters are case-sensitive): object ");
+        appendQuoted(message, item.name, nameLength);
+        appendText(message, " is left out of the MIB");
         reportFinding(*check.sink, placeInPiece(check, typeLetterAt(check)), Severity::Error,
-                      "unknown-type",
-                      "type letter " + quotedCharacter(check.typeLetter) +
-                          " is none of c, i, l, b, s, q (letters are case-sensitive): object " +
-                          quoted(item.name, nameLength) + " is left out of the MIB");
+                      "unknown-type", message);
         return;
     case Placed::OpenNodeOnly:
         break;
     }
+    appendQuoted(message, check.path, check.pathLength);
+    appendText(message, " names the open node ");
+    appendQuoted(message, item.name, nameLength);
+    appendText(message, ", not an object: nothing is written for this record; give the object a "
+                        "name of its own");
     reportFinding(*check.sink, placeInPiece(check, check.path), Severity::Error, "names-open-node",
-                  quoted(check.path, check.pathLength) + " names the open node " +
-                      quoted(item.name, nameLength) +
-                      ", not an object: nothing is written for this record; give the object a "
-                      "name of its own");
+                  message);
 }

@@ -2,10 +2,7 @@
 // hyphen at the end; not a keyword; at most 64 characters.
 #include "name_rules.h"
 
-#include <algorithm>
-#include <iterator>
-#include <string_view>
-#include <vector>
+#include <cstring>
 
 namespace {
 
@@ -21,45 +18,144 @@ bool isDescriptorCharacter(char c) {
     return isUpper(c) || isLower(c) || (c >= '0' && c <= '9') || c == '-';
 }
 
+struct ReservedWord {
+    const char* text;
+    std::size_t length;
+};
+
+template <std::size_t N> constexpr ReservedWord word(const char (&text)[N]) {
+    return ReservedWord{text, N - 1};
+}
+
 // The reserved keywords of SMIv2 (RFC 2578, section 3.7), which no descriptor may be, and the
 // lower-case words net-snmp's MIB parser takes as keywords wherever they stand: a module that
 // defines one of them is refused (measured with net-snmp 5.9.3).
-constexpr std::string_view ReservedWords[] = {
-    "ABSENT", "ACCESS", "AGENT-CAPABILITIES", "ANY", "APPLICATION", "AUGMENTS", "BEGIN", "BIT",
-    "BITS", "BOOLEAN", "BY", "CHOICE", "COMPONENT", "COMPONENTS", "CONTACT-INFO",
-    "CREATION-REQUIRES", "Counter32", "Counter64", "DEFAULT", "DEFINED", "DEFINITIONS", "DEFVAL",
-    "DESCRIPTION", "DISPLAY-HINT", "END", "ENUMERATED", "ENTERPRISE", "EXPLICIT", "EXPORTS",
-    "EXTERNAL", "FALSE", "FROM", "GROUP", "Gauge32", "IDENTIFIER", "IMPLICIT", "IMPLIED", "IMPORTS",
-    "INCLUDES", "INDEX", "INTEGER", "Integer32", "IpAddress", "LAST-UPDATED", "MANDATORY-GROUPS",
-    "MAX", "MAX-ACCESS", "MIN", "MIN-ACCESS", "MINUS-INFINITY", "MODULE", "MODULE-COMPLIANCE",
-    "MODULE-IDENTITY", "NOTIFICATION-GROUP", "NOTIFICATION-TYPE", "NOTIFICATIONS", "NULL", "OBJECT",
-    "OBJECT-GROUP", "OBJECT-IDENTITY", "OBJECT-TYPE", "OBJECTS", "OCTET", "OF", "OPTIONAL",
-    "ORGANIZATION", "Opaque", "PLUS-INFINITY", "PRESENT", "PRIVATE", "PRODUCT-RELEASE", "REAL",
-    "REFERENCE", "REVISION", "SEQUENCE", "SET", "SIZE", "STATUS", "STRING", "SUPPORTS", "SYNTAX",
-    "TAGS", "TEXTUAL-CONVENTION", "TRAP-TYPE", "TRUE", "TimeTicks", "UNITS", "UNIVERSAL",
-    "Unsigned32", "VARIABLES", "VARIATION", "WITH", "WRITE-SYNTAX",
+constexpr ReservedWord ReservedWords[] = {
+    word("ABSENT"),
+    word("ACCESS"),
+    word("AGENT-CAPABILITIES"),
+    word("ANY"),
+    word("APPLICATION"),
+    word("AUGMENTS"),
+    word("BEGIN"),
+    word("BIT"),
+    word("BITS"),
+    word("BOOLEAN"),
+    word("BY"),
+    word("CHOICE"),
+    word("COMPONENT"),
+    word("COMPONENTS"),
+    word("CONTACT-INFO"),
+    word("CREATION-REQUIRES"),
+    word("Counter32"),
+    word("Counter64"),
+    word("DEFAULT"),
+    word("DEFINED"),
+    word("DEFINITIONS"),
+    word("DEFVAL"),
+    word("DESCRIPTION"),
+    word("DISPLAY-HINT"),
+    word("END"),
+    word("ENUMERATED"),
+    word("ENTERPRISE"),
+    word("EXPLICIT"),
+    word("EXPORTS"),
+    word("EXTERNAL"),
+    word("FALSE"),
+    word("FROM"),
+    word("GROUP"),
+    word("Gauge32"),
+    word("IDENTIFIER"),
+    word("IMPLICIT"),
+    word("IMPLIED"),
+    word("IMPORTS"),
+    word("INCLUDES"),
+    word("INDEX"),
+    word("INTEGER"),
+    word("Integer32"),
+    word("IpAddress"),
+    word("LAST-UPDATED"),
+    word("MANDATORY-GROUPS"),
+    word("MAX"),
+    word("MAX-ACCESS"),
+    word("MIN"),
+    word("MIN-ACCESS"),
+    word("MINUS-INFINITY"),
+    word("MODULE"),
+    word("MODULE-COMPLIANCE"),
+    word("MODULE-IDENTITY"),
+    word("NOTIFICATION-GROUP"),
+    word("NOTIFICATION-TYPE"),
+    word("NOTIFICATIONS"),
+    word("NULL"),
+    word("OBJECT"),
+    word("OBJECT-GROUP"),
+    word("OBJECT-IDENTITY"),
+    word("OBJECT-TYPE"),
+    word("OBJECTS"),
+    word("OCTET"),
+    word("OF"),
+    word("OPTIONAL"),
+    word("ORGANIZATION"),
+    word("Opaque"),
+    word("PLUS-INFINITY"),
+    word("PRESENT"),
+    word("PRIVATE"),
+    word("PRODUCT-RELEASE"),
+    word("REAL"),
+    word("REFERENCE"),
+    word("REVISION"),
+    word("SEQUENCE"),
+    word("SET"),
+    word("SIZE"),
+    word("STATUS"),
+    word("STRING"),
+    word("SUPPORTS"),
+    word("SYNTAX"),
+    word("TAGS"),
+    word("TEXTUAL-CONVENTION"),
+    word("TRAP-TYPE"),
+    word("TRUE"),
+    word("TimeTicks"),
+    word("UNITS"),
+    word("UNIVERSAL"),
+    word("Unsigned32"),
+    word("VARIABLES"),
+    word("VARIATION"),
+    word("WITH"),
+    word("WRITE-SYNTAX"),
     // net-snmp's own
-    "accessible-for-notify", "current", "deprecated", "mandatory", "not-accessible",
-    "not-implemented", "obsolete", "optional", "read-create", "read-only", "read-write",
-    "write-only"};
+    word("accessible-for-notify"),
+    word("current"),
+    word("deprecated"),
+    word("mandatory"),
+    word("not-accessible"),
+    word("not-implemented"),
+    word("obsolete"),
+    word("optional"),
+    word("read-create"),
+    word("read-only"),
+    word("read-write"),
+    word("write-only"),
+};
+
+constexpr std::size_t longestReservedWord() {
+    std::size_t longest = 0;
+    for (const ReservedWord& reserved : ReservedWords)
+        longest = reserved.length > longest ? reserved.length : longest;
+    return longest;
+}
 
 } // namespace
 
 bool isReservedWord(const char* name, std::size_t length) {
-    static const std::vector<std::string_view> sorted = [] {
-        std::vector<std::string_view> words(std::begin(ReservedWords), std::end(ReservedWords));
-        std::sort(words.begin(), words.end());
-        return words;
-    }();
-    static const std::size_t longest = [] {
-        std::size_t most = 0;
-        for (std::string_view word : ReservedWords)
-            most = std::max(most, word.size());
-        return most;
-    }();
     // Most names are longer than any keyword: they need no search.
-    return length <= longest &&
-           std::binary_search(sorted.begin(), sorted.end(), std::string_view(name, length));
+    if (length > longestReservedWord())
+        return false;
+    for (const ReservedWord& reserved : ReservedWords)
+        if (reserved.length == length && std::memcmp(reserved.text, name, length) == 0)
+            return true;
+    return false;
 }
 
 int checkName(const char* name, std::size_t length, std::size_t newFrom,

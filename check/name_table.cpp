@@ -2,6 +2,7 @@
 // kept; names kept in fixed-size blocks, each after its kind and its place.
 #include "name_table.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -34,6 +35,10 @@ std::uint64_t slotOffset(std::uint64_t slot) {
     return (slot & OffsetMask) - 1;
 }
 
+std::size_t slotCount(const NameTable& table) {
+    return std::size_t{1} << table.slotBits;
+}
+
 std::size_t homeIndex(const NameTable& table, std::uint64_t hash) {
     return static_cast<std::size_t>(hash >> (64 - table.slotBits));
 }
@@ -63,7 +68,7 @@ struct KeptName {
 
 KeptName keptAt(const NameTable& table, std::uint64_t slot) {
     const std::uint64_t offset = slotOffset(slot);
-    const char* in = table.blocks[offset / BlockSize].get() + offset % BlockSize;
+    const char* in = table.blocks[offset / BlockSize] + offset % BlockSize;
     KeptName kept;
     kept.definition.kind = static_cast<NameKind>(*in++);
     in = takeNumber(in, kept.definition.place.line);
@@ -76,7 +81,7 @@ KeptName keptAt(const NameTable& table, std::uint64_t slot) {
 // The slot that holds `name`, or the empty slot where it would go.
 std::size_t findSlot(const NameTable& table, const char* name, std::size_t length,
                      std::uint64_t hash) {
-    const std::size_t mask = table.slots.size() - 1;
+    const std::size_t mask = slotCount(table) - 1;
     for (std::size_t index = homeIndex(table, hash);; index = (index + 1) & mask) {
         const std::uint64_t slot = table.slots[index];
         if (slot == 0)
@@ -89,30 +94,52 @@ std::size_t findSlot(const NameTable& table, const char* name, std::size_t lengt
     }
 }
 
-void growSlots(NameTable& table) {
-    std::vector<std::uint64_t> old;
-    old.swap(table.slots);
-    table.slots.assign(old.size() * 2, 0);
+bool growSlots(NameTable& table) {
+    const std::size_t oldCount = slotCount(table);
+    std::uint64_t* grown =
+        static_cast<std::uint64_t*>(std::calloc(oldCount * 2, sizeof(std::uint64_t)));
+    if (grown == nullptr)
+        return false;
+    std::uint64_t* old = table.slots;
+    table.slots = grown;
     ++table.slotBits;
-    const std::size_t mask = table.slots.size() - 1;
-    for (std::uint64_t slot : old) {
-        if (slot == 0)
+    const std::size_t mask = slotCount(table) - 1;
+    for (std::size_t i = 0; i < oldCount; ++i) {
+        if (old[i] == 0)
             continue;
-        std::size_t index = homeIndex(table, slot);
+        std::size_t index = homeIndex(table, old[i]);
         while (table.slots[index] != 0)
             index = (index + 1) & mask;
-        table.slots[index] = slot;
+        table.slots[index] = old[i];
     }
+    std::free(old);
+    return true;
 }
 
-// Keeps a new name in the blocks and returns its offset there.
+// Makes sure the last block has room for one more name.
+bool roomForName(NameTable& table) {
+    if (table.blockCount > 0 && table.blockUsed + MaxEntrySize <= BlockSize)
+        return true;
+    if (table.blockCount == table.blockCapacity) {
+        const std::size_t capacity = table.blockCapacity == 0 ? 16 : table.blockCapacity * 2;
+        void* grown = std::realloc(table.blocks, capacity * sizeof(char*));
+        if (grown == nullptr)
+            return false;
+        table.blocks = static_cast<char**>(grown);
+        table.blockCapacity = capacity;
+    }
+    char* block = static_cast<char*>(std::malloc(BlockSize));
+    if (block == nullptr)
+        return false;
+    table.blocks[table.blockCount++] = block;
+    table.blockUsed = 0;
+    return true;
+}
+
+// Keeps a new name in the last block, which has room for it, and returns its offset.
 std::uint64_t keepName(NameTable& table, const char* name, std::size_t length,
                        const NameDefinition& definition) {
-    if (table.blocks.empty() || table.blockUsed + MaxEntrySize > BlockSize) {
-        table.blocks.emplace_back(new char[BlockSize]);
-        table.blockUsed = 0;
-    }
-    char* start = table.blocks.back().get() + table.blockUsed;
+    char* start = table.blocks[table.blockCount - 1] + table.blockUsed;
     char* out = start;
     *out++ = static_cast<char>(definition.kind);
     out = putNumber(out, definition.place.line);
@@ -120,7 +147,7 @@ std::uint64_t keepName(NameTable& table, const char* name, std::size_t length,
     *out++ = static_cast<char>(length);
     std::memcpy(out, name, length);
     out += length;
-    const std::uint64_t offset = (table.blocks.size() - 1) * BlockSize + table.blockUsed;
+    const std::uint64_t offset = (table.blockCount - 1) * BlockSize + table.blockUsed;
     table.blockUsed += static_cast<std::size_t>(out - start);
     return offset;
 }
@@ -131,12 +158,25 @@ std::size_t boundedLength(std::size_t length) {
 
 } // namespace
 
-void clearNameTable(NameTable& table) {
-    table.slots.assign(std::size_t{1} << InitialSlotBits, 0);
+bool startNameTable(NameTable& table) {
     table.slotBits = InitialSlotBits;
+    table.slots = static_cast<std::uint64_t*>(std::calloc(slotCount(table), sizeof(std::uint64_t)));
     table.count = 0;
-    table.blocks.clear();
+    table.blocks = nullptr;
+    table.blockCount = 0;
+    table.blockCapacity = 0;
     table.blockUsed = 0;
+    return table.slots != nullptr;
+}
+
+void freeNameTable(NameTable& table) {
+    for (std::size_t i = 0; i < table.blockCount; ++i)
+        std::free(table.blocks[i]);
+    std::free(table.blocks);
+    std::free(table.slots);
+    table.blocks = nullptr;
+    table.slots = nullptr;
+    table.blockCount = 0;
 }
 
 // Eight bytes a step, each step one multiply: names are hashed once each, millions of them.
@@ -159,7 +199,7 @@ std::uint64_t hashName(const char* name, std::size_t length) {
 }
 
 void prefetchSlot(const NameTable& table, std::uint64_t hash) {
-    __builtin_prefetch(table.slots.data() + homeIndex(table, hash));
+    __builtin_prefetch(table.slots + homeIndex(table, hash));
 }
 
 Definition defineName(NameTable& table, const char* name, std::size_t length, std::uint64_t hash,
@@ -170,11 +210,12 @@ Definition defineName(NameTable& table, const char* name, std::size_t length, st
         first = keptAt(table, table.slots[index]).definition;
         return Definition::Repeat;
     }
-    if (table.count == MaxDefinedNames)
+    if (table.count == MaxDefinedNames || !roomForName(table))
         return Definition::NoRoom;
     // At most seven slots in ten in use keeps the probes short.
-    if ((table.count + 1) * 10 > table.slots.size() * 7) {
-        growSlots(table);
+    if ((table.count + 1) * 10 > slotCount(table) * 7) {
+        if (!growSlots(table))
+            return Definition::NoRoom;
         index = findSlot(table, name, length, hash);
     }
     table.slots[index] = tagOf(hash) | (keepName(table, name, length, definition) + 1);

@@ -1,7 +1,15 @@
-// Options before and among the files; "--" ends them, so a file may start with '-'.
+// Options before, among and after the files; "--" ends them, so a file may start with '-'.
 #include "options.h"
 
 #include <cstring>
+
+namespace {
+
+bool isOption(const char* argument) {
+    return argument[0] == '-' && argument[1] != '\0';
+}
+
+} // namespace
 
 const char* const UsageLine = "Usage: travix-check [--werror] FILE...\n";
 
@@ -17,13 +25,26 @@ const char* const HelpText =
     "Exit status: 0 no error, 1 an error (or a warning with --werror), 2 a file could not be\n"
     "read or the command line is wrong.\n";
 
+const char* nextFile(int argc, char** argv, FileArguments& at) {
+    for (; at.index < argc; ++at.index) {
+        const char* argument = argv[at.index];
+        if (!at.optionsEnded && std::strcmp(argument, "--") == 0) {
+            at.optionsEnded = true;
+        } else if (at.optionsEnded || !isOption(argument)) {
+            ++at.index;
+            return argument;
+        }
+    }
+    return nullptr;
+}
+
 CheckOptions parseCheckOptions(int argc, char** argv) {
-    CheckOptions options{CommandAction::Check, false, {}, std::string()};
+    CheckOptions options{CommandAction::Check, false, 0, nullptr};
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
-        if (optionsEnded || argument[0] != '-' || argument[1] == '\0') {
-            options.files.push_back(argument);
+        if (optionsEnded || !isOption(argument)) {
+            ++options.fileCount;
         } else if (std::strcmp(argument, "--") == 0) {
             optionsEnded = true;
         } else if (std::strcmp(argument, "--werror") == 0) {
@@ -36,13 +57,11 @@ CheckOptions parseCheckOptions(int argc, char** argv) {
             return options;
         } else {
             options.action = CommandAction::Usage;
-            options.problem = std::string("unknown option '") + argument + "'";
+            options.unknown = argument;
             return options;
         }
     }
-    if (options.files.empty()) {
+    if (options.fileCount == 0)
         options.action = CommandAction::Usage;
-        options.problem = "no definition file given";
-    }
     return options;
 }

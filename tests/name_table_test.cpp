@@ -17,7 +17,7 @@ Definition define(NameTable& table, const std::string& name, std::uint64_t line,
 
 TEST(NameTable, KeepsTheFirstDefinitionOfEveryNameThroughGrowth) {
     NameTable table;
-    clearNameTable(table);
+    ASSERT_TRUE(startNameTable(table));
     NameDefinition first{};
     // Far more names than the table starts with, lines far past 32 bits.
     const std::uint64_t base = std::uint64_t{1} << 40;
@@ -30,11 +30,12 @@ TEST(NameTable, KeepsTheFirstDefinitionOfEveryNameThroughGrowth) {
         EXPECT_EQ(first.place.column, (base + i) * 1000 + 3);
     }
     EXPECT_EQ(table.count, 50000u);
+    freeNameTable(table);
 }
 
 TEST(NameTable, TellsNamesApartByEveryByte) {
     NameTable table;
-    clearNameTable(table);
+    ASSERT_TRUE(startNameTable(table));
     NameDefinition first{};
     const std::string names[] = {"",
                                  "a",
@@ -48,6 +49,7 @@ TEST(NameTable, TellsNamesApartByEveryByte) {
         EXPECT_EQ(define(table, name, 1, first), Definition::New) << name.size();
     for (const std::string& name : names)
         EXPECT_EQ(define(table, name, 2, first), Definition::Repeat) << name.size();
+    freeNameTable(table);
 }
 
 } // namespace
