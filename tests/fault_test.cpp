@@ -103,11 +103,12 @@ TEST_F(Fault, MibPathNamingTheDefinitionFileIsRefused) {
 }
 
 TEST_F(Fault, MibPathThatIsASymlinkToTheDefinitionFileIsRefused) {
-    if (!ordinaryUsersMakeSymlinks())
-        GTEST_SKIP() << "making a symbolic link takes a privilege ordinary users lack here";
     const std::string definitions = Header + "sys.name = s, 1\n";
     writeFileBytes(path("input.def"), definitions);
-    ASSERT_TRUE(makeSymlink("input.def", path("symlink.mib")));
+    if (!makeSymlink("input.def", path("symlink.mib"))) {
+        ASSERT_FALSE(ordinaryUsersMakeSymlinks()) << "cannot make a symbolic link";
+        GTEST_SKIP() << "making a symbolic link takes a privilege this user lacks";
+    }
     TravixRun run = runTravix({"input.def", "symlink.mib"}, scratch);
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.console,

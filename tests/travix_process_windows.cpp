@@ -114,7 +114,8 @@ bool namesIgnoreCase() {
     return true;
 }
 
-// Creating a symbolic link takes SeCreateSymbolicLinkPrivilege, or developer mode.
+// Creating a symbolic link takes SeCreateSymbolicLinkPrivilege (or developer mode), which an
+// ordinary user lacks.
 bool ordinaryUsersMakeSymlinks() {
     return false;
 }
