@@ -1,55 +1,14 @@
-// Process helpers for the black-box tests: spawn travix, capture its console, handle files.
+// Helpers for the black-box tests that are the same on every platform: the banner mask and files.
 #include "travix_process.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 const char* travixBinary() {
     // An installed or packaged travix can be put through the same cases.
     const char* chosen = std::getenv("TRAVIX_BINARY");
     return chosen != nullptr && *chosen != '\0' ? chosen : TRAVIX_BINARY;
-}
-
-TravixRun runTravix(const std::vector<std::string>& arguments, const std::string& workDirectory) {
-    TravixRun run{std::string(), -1};
-    const char* binary = travixBinary();
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return run;
-    pid_t child = fork();
-    if (child == 0) {
-        dup2(pipeEnds[1], STDOUT_FILENO);
-        close(pipeEnds[0]);
-        close(pipeEnds[1]);
-        int empty = open("/dev/null", O_RDONLY);
-        dup2(empty, STDIN_FILENO);
-        if (chdir(workDirectory.c_str()) != 0)
-            _exit(127);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(binary));
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execv(binary, argv.data());
-        _exit(127);
-    }
-    close(pipeEnds[1]);
-    char chunk[4096];
-    ssize_t got;
-    while ((got = read(pipeEnds[0], chunk, sizeof chunk)) > 0)
-        run.console.append(chunk, static_cast<size_t>(got));
-    close(pipeEnds[0]);
-    int status = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
-        run.exitStatus = WEXITSTATUS(status);
-    run.console = maskBanner(run.console);
-    return run;
 }
 
 std::string maskBanner(const std::string& console) {
@@ -62,19 +21,21 @@ std::string maskBanner(const std::string& console) {
     return masked;
 }
 
-std::string makeScratchDirectory() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/travix-test-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (mkdtemp(buffer.data()) == nullptr)
-        return std::string();
-    return std::string(buffer.data());
+std::string asMibOnDisk(const std::string& mibText) {
+    std::string bytes;
+    for (char c : mibText) {
+        if (c == '\n')
+            bytes += MibLineEnd;
+        else
+            bytes += c;
+    }
+    return bytes;
 }
 
 bool fileExists(const std::string& path) {
-    struct stat info;
-    return lstat(path.c_str(), &info) == 0;
+    std::error_code ignored;
+    return std::filesystem::symlink_status(path, ignored).type() !=
+           std::filesystem::file_type::not_found;
 }
 
 std::string readFileBytes(const std::string& path) {
@@ -96,6 +57,30 @@ void writeFileBytes(const std::string& path, const std::string& bytes) {
         return;
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
+}
+
+bool makeDirectory(const std::string& path) {
+    std::error_code failed;
+    return std::filesystem::create_directory(path, failed);
+}
+
+bool makeHardLink(const std::string& target, const std::string& link) {
+    std::error_code failed;
+    std::filesystem::create_hard_link(target, link, failed);
+    return !failed;
+}
+
+bool makeSymlink(const std::string& target, const std::string& link) {
+    std::error_code failed;
+    std::filesystem::create_symlink(target, link, failed);
+    return !failed;
+}
+
+bool setPermissions(const std::string& path, unsigned mode) {
+    std::error_code failed;
+    std::filesystem::permissions(path, static_cast<std::filesystem::perms>(mode & 07777),
+                                 std::filesystem::perm_options::replace, failed);
+    return !failed;
 }
 
 void removeTree(const std::string& path) {
