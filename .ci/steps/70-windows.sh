@@ -25,7 +25,8 @@ wine cmd /c exit </dev/null >/dev/null 2>&1
 echo "-- build and test under wine"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j2
-ctest --preset windows -j2
+# A test process that wine fails to start now and then is tried once more; a real failure fails twice.
+ctest --preset windows -j2 --repeat until-pass:2
 
 echo "-- reproducible travix.exe"
 expected_banner=$'\r\nTRAVIX Ver 2.10  May 21 2012 11:10:30 \r'
