@@ -18,10 +18,11 @@ constexpr int Clean = 0;
 constexpr int Failed = 1;
 constexpr int Trouble = 2;
 
-// Reads the file exactly as travix opens it: as text.
+// Reads the file exactly as travix does: opened in binary, so that the line reader's rules are the
+// only ones on every platform.
 int checkFile(const char* path, bool warningsFail, std::FILE* out, std::FILE* err,
               std::FILE* console) {
-    std::FILE* file = std::fopen(path, "r");
+    std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) {
         std::fprintf(err, "travix-check: cannot open %s: %s\n", path, std::strerror(errno));
         return Trouble;

@@ -18,6 +18,10 @@ if(TRAVIX_REPRODUCIBLE)
             -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
             -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)
     endforeach()
+    # The PE header of a Windows program holds the link time unless told otherwise.
+    if(WIN32)
+        target_link_options(travix PRIVATE -Wl,--no-insert-timestamp)
+    endif()
 endif()
 
 # The banner's date and time are __DATE__ and __TIME__. g++ takes them from SOURCE_DATE_EPOCH at

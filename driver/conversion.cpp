@@ -85,7 +85,9 @@ int runConversion(int argc, char** argv, std::FILE* console) {
         std::fprintf(console, "Usage: %s 'infile' 'outfile'\r\n", argc > 0 ? argv[0] : "");
         return 0;
     }
-    std::FILE* definitions = std::fopen(argv[1], "r");
+    // Binary, so that the line reader's rules are the only ones on every platform: no C library
+    // folds CR LF first, and a 0x1A byte is an ordinary byte, not the end of the input.
+    std::FILE* definitions = std::fopen(argv[1], "rb");
     if (definitions == nullptr) {
         std::fprintf(console, "Can't open %s for reading\r\n", argv[1]);
         return 0;

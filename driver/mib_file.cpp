@@ -1,23 +1,12 @@
 // Opening the MIB file, guarded against overwriting the definition file being read.
 #include "conversion_state.h"
-
-#include <sys/stat.h>
-
-namespace {
-
-bool isOpenDefinitionFile(const Conversion& run) {
-    struct stat target;
-    struct stat source;
-    if (stat(run.mibPath, &target) != 0 || fstat(fileno(run.reader.file), &source) != 0)
-        return false;
-    return target.st_dev == source.st_dev && target.st_ino == source.st_ino;
-}
-
-} // namespace
+#include "same_file.h"
 
 bool openMibFile(Conversion& run) {
-    if (isOpenDefinitionFile(run))
+    if (namesOpenFile(run.mibPath, run.reader.file))
         return false;
+    // A text stream on purpose: each line of the MIB file ends with the platform's own text line
+    // end, LF here and CR LF on Windows, as SNMP tools on each platform expect.
     std::FILE* file = std::fopen(run.mibPath, "w");
     if (file == nullptr)
         return false;

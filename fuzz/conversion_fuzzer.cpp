@@ -18,12 +18,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <random>
 #include <set>
 #include <string>
-#include <unistd.h>
+#include <system_error>
 #include <vector>
 
 namespace {
+
+#ifdef _WIN32
+// Each MIB line reaches the disk with the text line end, CR LF; and a symbolic link takes a
+// privilege that ordinary users lack, so the symlink spelling is tried only where one was made.
+constexpr char MibLineEnd[] = "\r\n";
+constexpr bool SymlinksNeedPrivilege = true;
+#else
+constexpr char MibLineEnd[] = "\n";
+constexpr bool SymlinksNeedPrivilege = false;
+#endif
 
 // Shows control and non-ASCII bytes, so a report of a broken rule is readable.
 std::string escaped(const std::string& bytes) {
@@ -86,7 +98,7 @@ struct Workspace {
     std::string directory;
     std::string definitionPath;
     std::string mibPath;
-    std::string symlinkPath;  // a symlink to the definition file
+    std::string symlinkPath;  // a symlink to the definition file (the hard link where none)
     std::string hardLinkPath; // a second name of the definition file
 };
 
@@ -95,29 +107,44 @@ const Workspace* activeWorkspace = nullptr;
 void removeWorkspace() {
     if (activeWorkspace == nullptr)
         return;
-    unlink(activeWorkspace->mibPath.c_str());
-    unlink(activeWorkspace->symlinkPath.c_str());
-    unlink(activeWorkspace->hardLinkPath.c_str());
-    unlink(activeWorkspace->definitionPath.c_str());
-    rmdir(activeWorkspace->directory.c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(activeWorkspace->directory, ignored);
+}
+
+// A fresh directory of its own below the temporary directory (TMPDIR on POSIX systems).
+std::string makeFreshDirectory() {
+    std::error_code failed;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(failed);
+    if (failed)
+        fail("no temporary directory", failed.message());
+    std::random_device seed;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path candidate = base / ("travix-fuzz-" + std::to_string(seed()));
+        if (std::filesystem::create_directory(candidate, failed))
+            return candidate.string();
+    }
+    fail("cannot create the fuzzing directory", base.string());
 }
 
 Workspace makeWorkspace() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/travix-fuzz-XXXXXX";
-    if (mkdtemp(&pattern[0]) == nullptr)
-        fail("cannot create the fuzzing directory", pattern);
+    const std::string directory = makeFreshDirectory();
     Workspace space;
-    space.directory = pattern;
-    space.definitionPath = pattern + "/input.def";
-    space.mibPath = pattern + "/out.mib";
-    space.symlinkPath = pattern + "/symlink.mib";
-    space.hardLinkPath = pattern + "/hardlink.mib";
+    space.directory = directory;
+    space.definitionPath = directory + "/input.def";
+    space.mibPath = directory + "/out.mib";
+    space.symlinkPath = directory + "/symlink.mib";
+    space.hardLinkPath = directory + "/hardlink.mib";
     std::FILE* file = std::fopen(space.definitionPath.c_str(), "wb");
-    if (file == nullptr || std::fclose(file) != 0 ||
-        symlink("input.def", space.symlinkPath.c_str()) != 0 ||
-        link(space.definitionPath.c_str(), space.hardLinkPath.c_str()) != 0)
-        fail("cannot set up the fuzzing directory", pattern);
+    std::error_code linkFailed;
+    std::error_code symlinkFailed;
+    if (file != nullptr && std::fclose(file) == 0) {
+        std::filesystem::create_hard_link(space.definitionPath, space.hardLinkPath, linkFailed);
+        std::filesystem::create_symlink("input.def", space.symlinkPath, symlinkFailed);
+    }
+    if (file == nullptr || linkFailed || (symlinkFailed && !SymlinksNeedPrivilege))
+        fail("cannot set up the fuzzing directory", directory);
+    if (symlinkFailed)
+        space.symlinkPath = space.hardLinkPath;
     return space;
 }
 
@@ -158,10 +185,9 @@ struct Outcome {
     std::string mib;
 };
 
+// The console goes to a temporary binary file, read back whole: memory streams are POSIX only.
 Outcome convert(const Workspace& space, const std::string& mibPath) {
-    char* consoleBytes = nullptr;
-    std::size_t consoleSize = 0;
-    std::FILE* console = open_memstream(&consoleBytes, &consoleSize);
+    std::FILE* console = std::tmpfile();
     if (console == nullptr)
         fail("cannot open the console stream", "");
     std::string program = "travix";
@@ -171,11 +197,34 @@ Outcome convert(const Workspace& space, const std::string& mibPath) {
 
     Outcome outcome;
     outcome.status = runConversion(3, argv, console);
+    std::rewind(console);
+    char chunk[65536];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, console)) > 0)
+        outcome.console.append(chunk, got);
     std::fclose(console);
-    outcome.console.assign(consoleBytes, consoleSize);
-    std::free(consoleBytes);
     outcome.mibExists = readFile(mibPath, outcome.mib);
     return outcome;
+}
+
+// The MIB text as written, from the file's bytes: every line end on disk must be the platform's.
+void takeMibLineEnds(Outcome& run) {
+    const std::string lineEnd = MibLineEnd;
+    if (lineEnd == "\n")
+        return;
+    std::string text;
+    for (std::size_t start = 0; start < run.mib.size();) {
+        std::size_t end = run.mib.find('\n', start);
+        if (end == std::string::npos) {
+            text.append(run.mib, start, std::string::npos);
+            break;
+        }
+        require(end > start && run.mib[end - 1] == '\r', "every MIB line ends with CR LF", run.mib);
+        text.append(run.mib, start, end - 1 - start);
+        text += '\n';
+        start = end + 1;
+    }
+    run.mib = text;
 }
 
 struct Summary {
@@ -354,20 +403,22 @@ bool reportsAProblem(const std::string& console) {
 // travix-check reads the same file to its end, and finds an error wherever travix reported a
 // problem or wrote no module.
 void checkAgreesWithConversion(const Workspace& space, const Outcome& run) {
-    char* findingBytes = nullptr;
-    std::size_t findingSize = 0;
-    std::FILE* findings = open_memstream(&findingBytes, &findingSize);
-    std::FILE* console = std::fopen("/dev/null", "w");
-    std::FILE* definitions = std::fopen(space.definitionPath.c_str(), "r");
+    std::FILE* findings = std::tmpfile();
+    std::FILE* console = std::tmpfile();
+    std::FILE* definitions = std::fopen(space.definitionPath.c_str(), "rb");
     if (findings == nullptr || console == nullptr || definitions == nullptr)
         fail("cannot open the files travix-check needs", space.definitionPath);
     FindingSink sink{findings, "input.def", 0, 0};
     const CheckResult result = checkDefinitionFile(definitions, sink, console);
     std::fclose(definitions);
     std::fclose(console);
+    std::string shown;
+    std::rewind(findings);
+    char chunk[65536];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, findings)) > 0)
+        shown.append(chunk, got);
     std::fclose(findings);
-    const std::string shown(findingBytes, findingSize);
-    std::free(findingBytes);
     require(result == CheckResult::Read, "travix-check reads the file to its end", shown);
     const bool noModule = !run.mibExists || run.mib == "\nEND\n";
     require(sink.errors > 0 || !(reportsAProblem(run.console) || noModule),
@@ -382,8 +433,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeDefinitionFile(space, data, size);
     const std::string definition(reinterpret_cast<const char*>(data), size);
 
-    unlink(space.mibPath.c_str());
-    const Outcome first = convert(space, space.mibPath);
+    std::remove(space.mibPath.c_str());
+    Outcome first = convert(space, space.mibPath);
+    takeMibLineEnds(first);
     const Summary summary = checkConsole(first, space.mibPath);
     checkMibFile(first, space.mibPath, summary);
     checkAgreesWithConversion(space, first);
@@ -396,8 +448,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(first.mibExists == model.mibExists && first.mib == model.mib,
             "the MIB file matches the rules", first.mib + "\n---- expected:\n" + model.mib);
 
-    unlink(space.mibPath.c_str());
-    const Outcome second = convert(space, space.mibPath);
+    std::remove(space.mibPath.c_str());
+    Outcome second = convert(space, space.mibPath);
+    takeMibLineEnds(second);
     require(second.console == first.console && second.mibExists == first.mibExists &&
                 second.mib == first.mib,
             "a second run of the same input gives the same console and MIB file",

@@ -3,8 +3,10 @@
 //
 //   input.def     the definition file, converted as `travix input.def out.mib`
 //   console.txt   the exact console text, banner date and time masked
-//   out.mib       the exact MIB file; when absent, no out.mib may exist after the run
-//   existing.mib  optional: out.mib's content before the run (to show what is left untouched)
+//   out.mib       the exact MIB file (with LF line ends; on Windows each is a CR LF on disk);
+//                 when absent, no out.mib may exist after the run
+//   existing.mib  optional: out.mib's content before the run (to show what is left untouched), as
+//                 an earlier run wrote it: with LF line ends, on Windows CR LF
 //   about.txt     one line: the behaviour the case shows
 //
 // Run one case alone with --gtest_filter='Cases/CaseFile.Converts/<folder>'.
@@ -47,7 +49,7 @@ TEST_P(CaseFile, Converts) {
     ASSERT_FALSE(scratch.empty());
     writeFileBytes(scratch + "/input.def", readFileBytes(source + "input.def"));
     if (fileExists(source + "existing.mib"))
-        writeFileBytes(scratch + "/out.mib", readFileBytes(source + "existing.mib"));
+        writeFileBytes(scratch + "/out.mib", asMibOnDisk(readFileBytes(source + "existing.mib")));
 
     TravixRun run = runTravix({"input.def", "out.mib"}, scratch);
 
@@ -57,7 +59,7 @@ TEST_P(CaseFile, Converts) {
     if (fileExists(source + "out.mib")) {
         ASSERT_TRUE(fileExists(scratch + "/out.mib")) << "no MIB file written";
         EXPECT_EQ(visible(readFileBytes(scratch + "/out.mib")),
-                  visible(readFileBytes(source + "out.mib")));
+                  visible(asMibOnDisk(readFileBytes(source + "out.mib"))));
     } else {
         EXPECT_FALSE(fileExists(scratch + "/out.mib")) << "a MIB file was written";
     }

@@ -32,7 +32,8 @@ TEST_P(CheckCase, Reports) {
     const ProgramRun run = runProgram(CHECK_BINARY, {"input.def"}, scratch);
 
     SCOPED_TRACE(readFileBytes(source + "about.txt"));
-    EXPECT_EQ(run.out, readFileBytes(source + "stdout.txt"));
+    // Findings go to a text stream: on Windows each line ends in CR LF.
+    EXPECT_EQ(run.out, asMibOnDisk(readFileBytes(source + "stdout.txt")));
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(std::to_string(run.exitStatus) + "\n", readFileBytes(source + "status.txt"));
     removeTree(scratch);
@@ -53,11 +54,14 @@ TEST(CheckAnyInput, EndsWithFindingsOnly) {
         for (const std::string& name : folderEntries(folder))
             inputs.push_back(std::string(folder) + "/" + name);
     ASSERT_FALSE(inputs.empty());
+    const std::string scratch = makeScratchDirectory();
+    ASSERT_FALSE(scratch.empty());
     for (const std::string& input : inputs) {
-        const ProgramRun run = runProgram(CHECK_BINARY, {input}, "/");
+        const ProgramRun run = runProgram(CHECK_BINARY, {input}, scratch);
         EXPECT_TRUE(run.exitStatus == 0 || run.exitStatus == 1) << input << ": " << run.exitStatus;
         EXPECT_EQ(run.err, "") << input;
     }
+    removeTree(scratch);
 }
 
 TEST(CheckCaseFolder, HasCases) {

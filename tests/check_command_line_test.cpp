@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -31,7 +30,7 @@ class CommandLine : public testing::Test {
         writeFileBytes(scratch + "/warning.def", WarningOnly);
         writeFileBytes(scratch + "/error.def", WithError);
         writeFileBytes(scratch + "/-dash.def", Clean);
-        mkdir((scratch + "/folder.def").c_str(), 0755);
+        makeDirectory(scratch + "/folder.def");
     }
     void TearDown() override { removeTree(scratch); }
 
@@ -62,11 +61,6 @@ TEST_F(CommandLine, ExitStatusAndOutputs) {
          UpperCaseError,
          "travix-check: cannot open missing.def: No such file or directory\n",
          2},
-        {"a file that cannot be read",
-         {"folder.def"},
-         "",
-         "travix-check: cannot read folder.def: Is a directory\n",
-         2},
         {"no file", {}, "", std::string("travix-check: no definition file given\n") + Usage, 2},
         {"an unknown option",
          {"--strict", "clean.def"},
@@ -77,17 +71,30 @@ TEST_F(CommandLine, ExitStatusAndOutputs) {
     };
     for (const Case& c : cases) {
         const ProgramRun run = runProgram(CHECK_BINARY, c.arguments, scratch);
-        EXPECT_EQ(run.out, c.out) << c.about;
-        EXPECT_EQ(run.err, c.err) << c.about;
+        // Both outputs are text streams: on Windows each line ends in CR LF.
+        EXPECT_EQ(run.out, asMibOnDisk(c.out)) << c.about;
+        EXPECT_EQ(run.err, asMibOnDisk(c.err)) << c.about;
         EXPECT_EQ(run.exitStatus, c.status) << c.about;
     }
+}
+
+// A directory opens on some systems and fails at its first read; elsewhere it does not open.
+TEST_F(CommandLine, AFolderIsTrouble) {
+    const ProgramRun run = runProgram(CHECK_BINARY, {"folder.def", "clean.def"}, scratch);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.exitStatus, 2);
+    const std::string expected = directoriesOpenAsFiles()
+                                     ? "travix-check: cannot read folder.def: Is a directory\n"
+                                     : "travix-check: cannot open folder.def: ";
+    EXPECT_EQ(run.err.compare(0, asMibOnDisk(expected).size(), asMibOnDisk(expected)), 0)
+        << run.err;
 }
 
 TEST_F(CommandLine, HelpNamesEveryOptionAndTheExitStatuses) {
     const ProgramRun run = runProgram(CHECK_BINARY, {"--help", "error.def"}, scratch);
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out.compare(0, sizeof Usage - 1, Usage), 0) << run.out;
+    EXPECT_EQ(run.out.compare(0, asMibOnDisk(Usage).size(), asMibOnDisk(Usage)), 0) << run.out;
     for (const char* named : {"--werror", "--help", "--version", "Exit status: 0"})
         EXPECT_NE(run.out.find(named), std::string::npos) << named;
 }

@@ -2,14 +2,12 @@
 // fuzzer) makes them: nothing may carry over from one run into the next, and nothing may stay open.
 #include "driver/conversion.h"
 #include "expected_text.h"
+#include "travix_process.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fcntl.h>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -40,47 +38,34 @@ std::string convert(const std::string& definitionPath, const std::string& mibPat
     return text;
 }
 
-// How many of the first 1024 descriptors are open (POSIX: fcntl answers without side effects).
-int openDescriptors() {
-    int open = 0;
-    for (int descriptor = 0; descriptor < 1024; ++descriptor)
-        open += fcntl(descriptor, F_GETFD) != -1;
-    return open;
-}
-
 class RunConversion : public testing::Test {
   protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("travix-conversion-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder);
-        definitions = (folder / "input.def").string();
-        mib = (folder / "out.mib").string();
+        folder = makeScratchDirectory();
+        definitions = folder + "/input.def";
+        mib = folder + "/out.mib";
     }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
+    void TearDown() override { removeTree(folder); }
     void writeDefinitions(const std::string& bytes) {
         std::FILE* file = std::fopen(definitions.c_str(), "wb");
         ASSERT_NE(file, nullptr);
         std::fwrite(bytes.data(), 1, bytes.size(), file);
         std::fclose(file);
     }
-    std::filesystem::path folder;
+    std::string folder;
     std::string definitions;
     std::string mib;
 };
 
 TEST_F(RunConversion, AWriteFailureIsReportedForItsOwnRunOnly) {
-    std::FILE* full = std::fopen("/dev/full", "w");
+    const char* full = alwaysFullDevice();
     if (full == nullptr)
-        GTEST_SKIP() << "no /dev/full on this system";
-    std::fclose(full);
+        GTEST_SKIP() << "this platform has no device that is always full (/dev/full)";
     writeDefinitions(Header + "sys.name = s, 1\n");
 
-    const std::string failed = convert(definitions, "/dev/full");
-    EXPECT_NE(failed.find("Error writing /dev/full\r\n"), std::string::npos) << failed;
+    const std::string failed = convert(definitions, full);
+    EXPECT_NE(failed.find("Error writing " + std::string(full) + "\r\n"), std::string::npos)
+        << failed;
     const std::string clean = convert(definitions, mib);
     EXPECT_EQ(clean.find("Error writing"), std::string::npos) << clean;
 }
@@ -88,13 +73,15 @@ TEST_F(RunConversion, AWriteFailureIsReportedForItsOwnRunOnly) {
 // Every run closes what it opened, the MIB file it reopens once the header is complete included;
 // otherwise a long-lived caller runs out of descriptors, one per run.
 TEST_F(RunConversion, LeavesNoFileOpen) {
-    const int before = openDescriptors();
+    const int before = openDescriptorCount();
+    if (before < 0)
+        GTEST_SKIP() << "this platform cannot count its open file descriptors";
     for (const std::string& text : {Header, Header + "sys.name = s, 1\n", std::string("acme = 5\n"),
                                     std::string("acme = 5\nrouter = 6\n")}) {
         SCOPED_TRACE(text);
         writeDefinitions(text);
         convert(definitions, mib);
-        EXPECT_EQ(openDescriptors(), before);
+        EXPECT_EQ(openDescriptorCount(), before);
     }
 }
 

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -30,8 +30,8 @@ class Fault : public testing::Test {
     }
     void TearDown() override {
         // Give back permissions taken away by a case, so the scratch folder can be removed.
-        chmod(scratch.c_str(), 0755);
-        chmod(path("readonly").c_str(), 0755);
+        setPermissions(scratch, 0755);
+        setPermissions(path("readonly"), 0755);
         removeTree(scratch);
     }
     std::string path(const std::string& name) const { return scratch + "/" + name; }
@@ -46,6 +46,9 @@ class Fault : public testing::Test {
 // what was formatted. The long run fails while converting (the buffer fills many times), the short
 // ones only when the file is closed.
 TEST_F(Fault, WritingIntoAFullDeviceIsReported) {
+    const char* full = alwaysFullDevice();
+    if (full == nullptr)
+        GTEST_SKIP() << "this platform has no device that is always full (/dev/full)";
     std::string manyRecords;
     for (int i = 1; i <= 5000; ++i)
         manyRecords += "sys.value_" + std::to_string(i) + " = i, " + std::to_string(i) + "\n";
@@ -54,23 +57,27 @@ TEST_F(Fault, WritingIntoAFullDeviceIsReported) {
         std::string definitions;
         std::string messages;
     } cases[] = {
-        {"objects", Header + "sys.name = s, 1\nsys.uptime = q, 2\n", summary(2, 5, 2, "/dev/full")},
-        {"only the footer", "acme = 555\nrouter = 5\n", summary(0, 0, 0, "/dev/full")},
-        {"more than a buffer", Header + manyRecords, summary(5000, 5, 5000, "/dev/full")},
+        {"objects", Header + "sys.name = s, 1\nsys.uptime = q, 2\n", summary(2, 5, 2, full)},
+        {"only the footer", "acme = 555\nrouter = 5\n", summary(0, 0, 0, full)},
+        {"more than a buffer", Header + manyRecords, summary(5000, 5, 5000, full)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TravixRun run = convert(c.definitions, "/dev/full");
+        TravixRun run = convert(c.definitions, full);
         EXPECT_EQ(run.exitStatus, 0);
-        EXPECT_EQ(run.console, Working + "Error writing /dev/full\r\n" + c.messages);
+        EXPECT_EQ(run.console, Working + "Error writing " + full + "\r\n" + c.messages);
     }
 }
 
+// POSIX opens a directory for reading and fails its first read; Windows refuses to open it.
 TEST_F(Fault, DefinitionFileThatIsADirectoryIsAReadError) {
-    ASSERT_EQ(mkdir(path("defs").c_str(), 0755), 0);
+    ASSERT_TRUE(makeDirectory(path("defs")));
     TravixRun run = runTravix({"defs", "out.mib"}, scratch);
     EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_EQ(run.console, Working + "Error reading defs\r\n" + summary(0, 0, 0, "out.mib"));
+    if (directoriesOpenAsFiles())
+        EXPECT_EQ(run.console, Working + "Error reading defs\r\n" + summary(0, 0, 0, "out.mib"));
+    else
+        EXPECT_EQ(run.console, Banner + "Can't open defs for reading\r\n");
     EXPECT_FALSE(fileExists(path("out.mib")));
 }
 
@@ -79,9 +86,13 @@ TEST_F(Fault, DefinitionFileThatIsADirectoryIsAReadError) {
 TEST_F(Fault, MibPathNamingTheDefinitionFileIsRefused) {
     const std::string definitions = Header + "sys.name = s, 1\n";
     writeFileBytes(path("input.def"), definitions);
-    ASSERT_EQ(symlink("input.def", path("symlink.mib").c_str()), 0);
-    ASSERT_EQ(link(path("input.def").c_str(), path("hardlink.mib").c_str()), 0);
-    for (const char* mibPath : {"input.def", "./input.def", "symlink.mib", "hardlink.mib"}) {
+    ASSERT_TRUE(makeHardLink(path("input.def"), path("hardlink.mib")));
+    std::vector<std::string> mibPaths = {
+        "input.def", "./input.def", "hardlink.mib",
+        std::filesystem::path(path("input.def")).make_preferred().string()};
+    if (namesIgnoreCase())
+        mibPaths.insert(mibPaths.end(), {"INPUT.DEF", "Input.Def", ".\\input.def"});
+    for (const std::string& mibPath : mibPaths) {
         SCOPED_TRACE(mibPath);
         TravixRun run = runTravix({"input.def", mibPath}, scratch);
         EXPECT_EQ(run.exitStatus, 0);
@@ -91,12 +102,26 @@ TEST_F(Fault, MibPathNamingTheDefinitionFileIsRefused) {
     }
 }
 
+TEST_F(Fault, MibPathThatIsASymlinkToTheDefinitionFileIsRefused) {
+    const std::string definitions = Header + "sys.name = s, 1\n";
+    writeFileBytes(path("input.def"), definitions);
+    if (!makeSymlink("input.def", path("symlink.mib"))) {
+        ASSERT_FALSE(ordinaryUsersMakeSymlinks()) << "cannot make a symbolic link";
+        GTEST_SKIP() << "making a symbolic link takes a privilege this user lacks";
+    }
+    TravixRun run = runTravix({"input.def", "symlink.mib"}, scratch);
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.console,
+              Working + "Can't open symlink.mib for writing\r\n" + summary(0, 0, 0, "symlink.mib"));
+    EXPECT_EQ(readFileBytes(path("input.def")), definitions);
+}
+
 TEST_F(Fault, MibFileThatCannotBeCreatedEndsTheRun) {
     writeFileBytes(path("input.def"), Header + "sys.name = s, 1\n");
     std::vector<std::string> mibPaths = {"missing/out.mib", "input.def/out.mib"};
     // Root may write into any folder, so a folder without write permission stops only others.
-    if (geteuid() != 0) {
-        ASSERT_EQ(mkdir(path("readonly").c_str(), 0555), 0);
+    if (permissionsBindThisUser()) {
+        ASSERT_TRUE(makeDirectory(path("readonly")) && setPermissions(path("readonly"), 0555));
         mibPaths.push_back("readonly/out.mib");
     }
     for (const std::string& mibPath : mibPaths) {
@@ -110,10 +135,10 @@ TEST_F(Fault, MibFileThatCannotBeCreatedEndsTheRun) {
 }
 
 TEST_F(Fault, DefinitionFileWithoutReadPermissionCannotBeOpened) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads files without read permission";
+    if (!permissionsBindThisUser())
+        GTEST_SKIP() << "root, and anyone on Windows (no permission bits), reads the file anyway";
     writeFileBytes(path("input.def"), Header);
-    ASSERT_EQ(chmod(path("input.def").c_str(), 0), 0);
+    ASSERT_TRUE(setPermissions(path("input.def"), 0));
     TravixRun run = runTravix({"input.def", "out.mib"}, scratch);
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.console, Banner + "Can't open input.def for reading\r\n");
@@ -149,7 +174,7 @@ TEST_F(Fault, FilesThatEndInTheMiddleOfALine) {
         TravixRun run = convert(c.definitions);
         EXPECT_EQ(run.exitStatus, 0);
         EXPECT_EQ(run.console, c.console);
-        EXPECT_EQ(readFileBytes(path("out.mib")), c.mib);
+        EXPECT_EQ(readFileBytes(path("out.mib")), asMibOnDisk(c.mib));
     }
 }
 
@@ -169,7 +194,7 @@ TEST_F(Fault, MillionCharactersWithoutALineEnd) {
     EXPECT_EQ(afterHeader.exitStatus, 0);
     EXPECT_EQ(afterHeader.console, Working + "Execution stopped at line 0 '" + chunk + "'\r\n" +
                                        summary(0, 4, 0, "out.mib"));
-    EXPECT_EQ(readFileBytes(path("out.mib")), ModuleHeader + Footer);
+    EXPECT_EQ(readFileBytes(path("out.mib")), asMibOnDisk(ModuleHeader + Footer));
 }
 
 TEST_F(Fault, EmptyFileAndFileOfOnlyEquals) {
@@ -200,7 +225,7 @@ TEST_F(Fault, PathOfNothingButDots) {
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.console,
               Working + "Execution stopped at line 1 ''\r\n" + summary(1, 81, 1, "out.mib"));
-    EXPECT_EQ(readFileBytes(path("out.mib")), ModuleHeader + body + Footer);
+    EXPECT_EQ(readFileBytes(path("out.mib")), asMibOnDisk(ModuleHeader + body + Footer));
 }
 
 // Line ends read the same wherever they fall against the reader's 64 KiB blocks: with padding of
@@ -245,7 +270,7 @@ TEST_F(Fault, StrayBytesEndWithTheSummary) {
         ASSERT_GE(run.console.size(), done.size());
         EXPECT_EQ(run.console.substr(run.console.size() - done.size()), done);
         EXPECT_EQ(readFileBytes(path("input.def")), definitions);
-        unlink(path("out.mib").c_str());
+        std::remove(path("out.mib").c_str());
     }
 }
 

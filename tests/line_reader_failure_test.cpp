@@ -1,14 +1,14 @@
 // The line reader when a read fails after others have delivered: what the failed read would have
-// completed is not taken. POSIX only: the failure is made by putting a directory under the
-// stream's descriptor, whose reads fail, once the first buffer fill has been read.
+// completed is not taken. The failure is made by putting a directory under the stream's
+// descriptor, whose reads fail, once the first buffer fill has been read (not on Windows, which
+// opens no directory as a file).
 #include "driver/line_reader.h"
+#include "travix_process.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -22,9 +22,8 @@ struct Chunks {
 Chunks readWithFailingRefill(const std::string& bytes) {
     Chunks chunks{{}, ChunkResult::Line};
     std::FILE* file = std::tmpfile();
-    const int directory = open("/", O_RDONLY);
-    if (file == nullptr || directory < 0) {
-        ADD_FAILURE() << "no temporary file or no directory to read";
+    if (file == nullptr) {
+        ADD_FAILURE() << "no temporary file";
         return chunks;
     }
     std::fwrite(bytes.data(), 1, bytes.size(), file);
@@ -38,11 +37,10 @@ Chunks readWithFailingRefill(const std::string& bytes) {
         chunks.lines.emplace_back(text, length);
         if (!refillFails) {
             // The first chunk made the first fill; every read from now on fails.
-            refillFails = dup2(directory, fileno(file)) >= 0;
+            refillFails = failFurtherReads(file);
             EXPECT_TRUE(refillFails);
         }
     }
-    close(directory);
     std::fclose(file);
     return chunks;
 }
@@ -50,6 +48,9 @@ Chunks readWithFailingRefill(const std::string& bytes) {
 // The first fill ends with 82 characters and no line feed. Their chunk is complete, unless its
 // last character is a CR, whose line feed may be the first byte that the failed read lost.
 TEST(ReadChunk, FailedRefillKeepsOnlyCompleteChunks) {
+    if (!directoriesOpenAsFiles())
+        GTEST_SKIP()
+            << "this platform opens no directory as a file, so no read can be made to fail";
     std::vector<std::string> padding;
     std::string filled;
     while (filled.size() < InputBufferSize - 82) {

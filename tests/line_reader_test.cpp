@@ -109,6 +109,9 @@ TEST(ReadChunk, LinesArriveWholeAcrossTheInputBufferRefill) {
 }
 
 TEST(ReadChunk, ReportsAFailedReadApartFromTheEnd) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows does not open a directory as a file, so it has no failing first read";
+#endif
     // A directory opens for reading on Linux; its first read fails.
     std::FILE* directory = std::fopen("/", "r");
     ASSERT_NE(directory, nullptr);

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -90,12 +91,15 @@ TEST(WriteNodeLine, WritesExtremeNumbersInSignedDecimal) {
 }
 
 TEST(MibStream, CarriesTextAcrossBufferFlushesIntact) {
-    char path[] = "/tmp/travix-stream-XXXXXX";
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "travix-stream-XXXXXX").string();
+    char* path = &pattern[0];
     int descriptor = mkstemp(path);
     ASSERT_GE(descriptor, 0);
     static MibStream stream;
     stream.writeFailed = false;
-    attachMibStream(stream, fdopen(descriptor, "w"));
+    // Binary, so the bytes read back are the bytes written on every platform.
+    attachMibStream(stream, fdopen(descriptor, "wb"));
     std::string expected;
     for (int i = 0; i < 20000; ++i) {
         char* out = beginPiece(stream);

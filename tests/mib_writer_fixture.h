@@ -1,12 +1,11 @@
-// A MIB writer over memory: the stream's buffer is read back instead of a file, the console is a
-// memory stream.
+// A MIB writer over memory: the stream's buffer is read back instead of a file; the console is a
+// temporary binary file (a memory stream is not to be had on every platform), read back whole.
 #pragma once
 
 #include "expected_text.h"
 #include "mib/mib_text.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -15,12 +14,12 @@ struct MibWriterFixture {
         std::memset(&stream, 0, sizeof stream);
         std::memset(&counters, 0, sizeof counters);
         std::memset(&paths, 0, sizeof paths);
-        console = open_memstream(&consoleBytes, &consoleSize);
+        console = std::tmpfile();
         writer = MibWriter{&stream, &counters, &paths, console};
     }
     ~MibWriterFixture() {
-        std::fclose(console);
-        std::free(consoleBytes);
+        if (console != nullptr)
+            std::fclose(console);
     }
 
     // Roots the path table at `buildName` as the module header does, without writing it.
@@ -35,15 +34,21 @@ struct MibWriterFixture {
     // Everything written so far (the tests stay far below one buffer's worth).
     std::string written() const { return std::string(stream.buffer, stream.used); }
     std::string consoleText() {
-        std::fflush(console);
-        return std::string(consoleBytes, consoleSize);
+        std::string text;
+        if (console == nullptr)
+            return "(no temporary file for the console)";
+        std::rewind(console);
+        char chunk[4096];
+        std::size_t got;
+        while ((got = std::fread(chunk, 1, sizeof chunk, console)) > 0)
+            text.append(chunk, got);
+        std::fseek(console, 0, SEEK_END); // later writes go after what was read
+        return text;
     }
 
     MibStream stream;
     RunCounters counters;
     PathTable paths;
     std::FILE* console;
-    char* consoleBytes = nullptr;
-    std::size_t consoleSize = 0;
     MibWriter writer;
 };

@@ -1,6 +1,9 @@
-// Running the built travix binary as a user would, for the black-box tests.
+// Running the built travix binary as a user would, for the black-box tests. How a process is
+// started and where scratch directories go differs by platform (travix_process_posix.cpp,
+// travix_process_windows.cpp); the rest is shared (travix_process.cpp).
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -19,8 +22,8 @@ struct ProgramRun {
     int exitStatus;  // -1 when the process did not exit normally
 };
 
-// Runs `program` with `arguments` (argument 0 is supplied) in `workDirectory`, with standard
-// input empty, and waits for it.
+// Runs `program` (through the emulator of a cross build, as travix is) with `arguments`
+// (argument 0 is supplied) in `workDirectory`, with standard input empty, and waits for it.
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const std::string& workDirectory);
 
@@ -32,8 +35,34 @@ const char* travixBinary();
 // "MMM DD YYYY HH:MM:SS", so expected console text does not depend on the build.
 std::string maskBanner(const std::string& console);
 
+// The line end each MIB line gets on disk: the platform's text line end.
+extern const char MibLineEnd[];
+
+// MIB text as written (lines ending in "\n") as it lands in the file on this platform; so too
+// what a program writes to a text stream, such as travix-check's findings.
+std::string asMibOnDisk(const std::string& mibText);
+
 // A fresh, empty directory below the system's temporary directory.
 std::string makeScratchDirectory();
+
+// What the platform offers the fault tests.
+// Whether permission bits can keep this process out: not for root, and not on Windows, which
+// has none (its read-only attribute neither stops reading nor writing into a folder).
+bool permissionsBindThisUser();
+// A device on which every write fails for want of space, or null where there is none.
+const char* alwaysFullDevice();
+// Whether a directory opens for reading (its first read then fails) rather than not at all.
+bool directoriesOpenAsFiles();
+// Whether two names that differ only in letter case name one file.
+bool namesIgnoreCase();
+// Whether a symbolic link can be made without a special privilege.
+bool ordinaryUsersMakeSymlinks();
+// How many of this process's first 1024 file descriptors are open, or -1 where the platform
+// cannot tell without side effects.
+int openDescriptorCount();
+// Makes every further read from `file` fail, by putting a directory under its descriptor; false
+// where the platform offers no such stream.
+bool failFurtherReads(std::FILE* file);
 
 bool fileExists(const std::string& path);
 
@@ -41,6 +70,12 @@ bool fileExists(const std::string& path);
 std::vector<std::string> folderEntries(const std::string& folder);
 std::string readFileBytes(const std::string& path);
 void writeFileBytes(const std::string& path, const std::string& bytes);
+bool makeDirectory(const std::string& path);
+bool makeHardLink(const std::string& target, const std::string& link);
+bool makeSymlink(const std::string& target, const std::string& link);
+// Sets a file's permission bits (octal, as chmod takes them); on Windows only the write bits
+// count, as the read-only attribute.
+bool setPermissions(const std::string& path, unsigned mode);
 
 // Removes a scratch directory and everything in it.
 void removeTree(const std::string& path);

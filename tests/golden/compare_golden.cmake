@@ -1,14 +1,24 @@
 # Converts the committed generated definition file and compares the MIB file and the console text
 # (less the banner, which carries the build's date) byte for byte with the committed results.
-# Run with -DTRAVIX=<binary> -DGOLDEN_DIR=<this directory> -DWORK_DIR=<scratch directory>; the
-# environment variable TRAVIX_BINARY, when set, names another binary to check (an installed one).
+# Run with -DTRAVIX=<binary> -DGOLDEN_DIR=<this directory> -DWORK_DIR=<scratch directory>, and
+# for a cross build -DEMULATOR=<its words joined by "|"> and -DMIB_LINE_END=CRLF (Windows, where
+# each MIB line ends as the committed LF file's line does, with a CR in front).
+# The environment variable TRAVIX_BINARY, when set, names another binary to check (an installed one).
 if(NOT "$ENV{TRAVIX_BINARY}" STREQUAL "")
     set(TRAVIX "$ENV{TRAVIX_BINARY}")
 endif()
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
+string(REPLACE "|" ";" emulator "${EMULATOR}")
+set(expected_mib "${GOLDEN_DIR}/generated.mib")
+if(MIB_LINE_END STREQUAL "CRLF")
+    file(READ "${expected_mib}" text)
+    string(REPLACE "\n" "\r\n" text "${text}")
+    set(expected_mib "${WORK_DIR}/expected-crlf.mib")
+    file(WRITE "${expected_mib}" "${text}")
+endif()
 # The MIB path is relative because the module header quotes it as given.
-execute_process(COMMAND "${TRAVIX}" "${GOLDEN_DIR}/generated.def" generated.mib
+execute_process(COMMAND ${emulator} "${TRAVIX}" "${GOLDEN_DIR}/generated.def" generated.mib
                 WORKING_DIRECTORY "${WORK_DIR}"
                 OUTPUT_FILE "${WORK_DIR}/console.raw"
                 RESULT_VARIABLE status)
@@ -17,10 +27,10 @@ if(NOT status EQUAL 0)
 endif()
 
 execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files
-                        "${GOLDEN_DIR}/generated.mib" "${WORK_DIR}/generated.mib"
+                        "${expected_mib}" "${WORK_DIR}/generated.mib"
                 RESULT_VARIABLE differs)
 if(NOT differs EQUAL 0)
-    message(FATAL_ERROR "${WORK_DIR}/generated.mib differs from ${GOLDEN_DIR}/generated.mib")
+    message(FATAL_ERROR "${WORK_DIR}/generated.mib differs from ${expected_mib}")
 endif()
 
 # Compared as hex: reading text would drop the CRs of the console's CR LF line ends. The banner

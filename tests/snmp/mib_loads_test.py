@@ -176,8 +176,10 @@ def dotted(oid):
 
 
 class Checker:
-    def __init__(self, snmptranslate, mib_dirs, work):
+    def __init__(self, snmptranslate, mib_dirs, work, emulator, line_end):
         self.snmptranslate = snmptranslate
+        self.emulator = emulator
+        self.line_end = line_end
         self.mib_dirs = mib_dirs
         self.environment = dict(os.environ)
         # Keep the machine's and the user's net-snmp settings and MIB choices out of the test,
@@ -207,12 +209,18 @@ class Checker:
         mib_path = os.path.join(folder, "out.mib")
         if os.path.exists(mib_path):
             os.remove(mib_path)
-        subprocess.run([os.path.abspath(travix), os.path.abspath(definition), "out.mib"], cwd=folder,
-                       capture_output=True, check=True)
+        subprocess.run([*self.emulator, os.path.abspath(travix), os.path.abspath(definition),
+                        "out.mib"], cwd=folder, capture_output=True, check=True)
         print(f"{label}:")
         tree = derive_tree(definition)
         with open(mib_path, "rb") as handle:
-            written = written_assignments(handle.read().decode("latin-1"))
+            mib_text = handle.read().decode("latin-1")
+        # Each line must end with exactly the platform's line end; net-snmp loads the file as is.
+        rest = mib_text.replace(self.line_end, "")
+        if "\r" in rest or "\n" in rest:
+            self.fail(f"{label}: a line of the MIB file does not end with {self.line_end!r}")
+            return
+        written = written_assignments(mib_text.replace(self.line_end, "\n"))
         expected = [assignment[:4] for assignment in tree.assignments]
         if written != expected:
             at = next((i for i, pair in enumerate(zip(written, expected)) if pair[0] != pair[1]),
@@ -280,6 +288,10 @@ def main():
     parser.add_argument("--mib-dirs", required=True,
                         help="net-snmp MIB directories (-M), holding RFC1155-SMI")
     parser.add_argument("--work", required=True, help="a directory for the MIB files")
+    parser.add_argument("--emulator", default="",
+                        help="the program that runs a cross-built travix, its words split by '|'")
+    parser.add_argument("--mib-line-end", choices=["lf", "crlf"], default="lf",
+                        help="the line end of travix's platform (crlf: Windows)")
     parser.add_argument("definitions", nargs="+",
                         help="definition files, or directories searched for *.def")
     options = parser.parse_args()
@@ -297,7 +309,9 @@ def main():
         else:
             definitions.append(given)
     os.makedirs(options.work, exist_ok=True)
-    checker = Checker(snmptranslate, options.mib_dirs, options.work)
+    emulator = [word for word in options.emulator.split("|") if word]
+    line_end = "\r\n" if options.mib_line_end == "crlf" else "\n"
+    checker = Checker(snmptranslate, options.mib_dirs, options.work, emulator, line_end)
     for definition in definitions:
         checker.check(definition, options.travix, options.work)
     if checker.failures:

@@ -1,0 +1,183 @@
+// Starting travix and making scratch directories on Windows.
+#include "travix_process.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace {
+
+// One argument quoted as the C runtime's command-line parser takes it apart again: backslashes
+// double only where a quote follows them.
+void appendQuoted(std::string& commandLine, const std::string& argument) {
+    commandLine += '"';
+    std::size_t backslashes = 0;
+    for (char c : argument) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        if (c == '"')
+            commandLine.append(backslashes * 2 + 1, '\\');
+        else
+            commandLine.append(backslashes, '\\');
+        backslashes = 0;
+        commandLine += c;
+    }
+    commandLine.append(backslashes * 2, '\\');
+    commandLine += '"';
+}
+
+} // namespace
+
+const char MibLineEnd[] = "\r\n";
+
+TravixRun runTravix(const std::vector<std::string>& arguments, const std::string& workDirectory) {
+    TravixRun run{std::string(), -1};
+    std::string commandLine;
+    appendQuoted(commandLine, travixBinary());
+    for (const std::string& argument : arguments) {
+        commandLine += ' ';
+        appendQuoted(commandLine, argument);
+    }
+
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherited, 0))
+        return run;
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    HANDLE empty = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                               OPEN_EXISTING, 0, nullptr);
+
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = empty;
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION child{};
+    const BOOL started = CreateProcessA(travixBinary(), &commandLine[0], nullptr, nullptr, TRUE, 0,
+                                        nullptr, workDirectory.c_str(), &startup, &child);
+    // The child holds its own copies; the pipe ends once the child's copy is closed too.
+    CloseHandle(writeEnd);
+    if (empty != INVALID_HANDLE_VALUE)
+        CloseHandle(empty);
+    if (started) {
+        char chunk[4096];
+        DWORD got = 0;
+        while (ReadFile(readEnd, chunk, sizeof chunk, &got, nullptr) && got > 0)
+            run.console.append(chunk, got);
+        WaitForSingleObject(child.hProcess, INFINITE);
+        DWORD status = 0;
+        // Exception codes (0xC0000005 and the like) are no exit status.
+        if (GetExitCodeProcess(child.hProcess, &status) && (status & 0xC0000000u) != 0xC0000000u)
+            run.exitStatus = static_cast<int>(status);
+        CloseHandle(child.hThread);
+        CloseHandle(child.hProcess);
+    }
+    CloseHandle(readEnd);
+    run.console = maskBanner(run.console);
+    return run;
+}
+
+// The child's standard output and error go to two files in a scratch folder, read when it ends:
+// no pipe can fill and stall it, with no thread to drain a second one.
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& workDirectory) {
+    ProgramRun run{std::string(), std::string(), -1};
+    const std::string capture = makeScratchDirectory();
+    if (capture.empty())
+        return run;
+    const std::string outPath = capture + "\\out.txt";
+    const std::string errPath = capture + "\\err.txt";
+    std::string commandLine;
+    appendQuoted(commandLine, program);
+    for (const std::string& argument : arguments) {
+        commandLine += ' ';
+        appendQuoted(commandLine, argument);
+    }
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE out = CreateFileA(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
+                             CREATE_ALWAYS, 0, nullptr);
+    HANDLE err = CreateFileA(errPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
+                             CREATE_ALWAYS, 0, nullptr);
+    HANDLE empty = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                               OPEN_EXISTING, 0, nullptr);
+    if (out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE) {
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = empty;
+        startup.hStdOutput = out;
+        startup.hStdError = err;
+        PROCESS_INFORMATION child{};
+        if (CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
+                           workDirectory.c_str(), &startup, &child)) {
+            WaitForSingleObject(child.hProcess, INFINITE);
+            DWORD status = 0;
+            if (GetExitCodeProcess(child.hProcess, &status) &&
+                (status & 0xC0000000u) != 0xC0000000u)
+                run.exitStatus = static_cast<int>(status);
+            CloseHandle(child.hThread);
+            CloseHandle(child.hProcess);
+        }
+    }
+    for (HANDLE handle : {out, err, empty})
+        if (handle != INVALID_HANDLE_VALUE)
+            CloseHandle(handle);
+    run.out = readFileBytes(outPath);
+    run.err = readFileBytes(errPath);
+    removeTree(capture);
+    return run;
+}
+
+std::string makeScratchDirectory() {
+    char base[MAX_PATH + 1];
+    const DWORD length = GetTempPathA(sizeof base, base);
+    if (length == 0 || length > MAX_PATH)
+        return std::string();
+    for (unsigned attempt = 0; attempt < 1000; ++attempt) {
+        const std::string path = std::string(base) + "travix-test-" +
+                                 std::to_string(GetCurrentProcessId()) + "-" +
+                                 std::to_string(GetTickCount() + attempt);
+        if (CreateDirectoryA(path.c_str(), nullptr))
+            return path;
+        if (GetLastError() != ERROR_ALREADY_EXISTS)
+            break;
+    }
+    return std::string();
+}
+
+bool permissionsBindThisUser() {
+    return false;
+}
+
+const char* alwaysFullDevice() {
+    return nullptr;
+}
+
+bool directoriesOpenAsFiles() {
+    return false;
+}
+
+bool namesIgnoreCase() {
+    return true;
+}
+
+// Creating a symbolic link takes SeCreateSymbolicLinkPrivilege (or developer mode), which an
+// ordinary user lacks.
+bool ordinaryUsersMakeSymlinks() {
+    return false;
+}
+
+// The C runtime aborts on a descriptor it never handed out, so there is no asking it which are
+// open.
+int openDescriptorCount() {
+    return -1;
+}
+
+// Windows opens no directory as a file, so there is no stream whose reads fail to put in place.
+bool failFurtherReads(std::FILE*) {
+    return false;
+}
