@@ -114,16 +114,22 @@ void writeLeaves(Output& out, const char* path, int count) {
 }
 
 // One top-level subtree: scalars, a table or two, nested nodes. Its records stay together, so
-// every node of it is written once.
+// every node of it is written once, and no record is written twice: the group's scalars come in
+// one section at most, each section's nodes carry the section's number.
 void writeGroup(Output& out, std::uint64_t groupNumber) {
     char group[40];
     std::snprintf(group, sizeof group, "%s%" PRIu64, pickWord(out.random, GroupWords), groupNumber);
     const int sections = pick(out.random, 1, 6);
+    bool scalarsWritten = false;
     for (int section = 0; section < sections && out.recordsLeft > 0; ++section) {
         char path[64];
-        switch (pick(out.random, 0, 3)) {
+        int kind = pick(out.random, 0, 3);
+        if (kind == 0 && scalarsWritten)
+            kind = 2;
+        switch (kind) {
         case 0: // scalars straight under the group
             writeLeaves(out, group, pick(out.random, 1, 6));
+            scalarsWritten = true;
             break;
         case 1: { // a table: group.xxx_table.xxx_entry.column
             const char* table = pickWord(out.random, TableWords);

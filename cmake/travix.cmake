@@ -1,4 +1,4 @@
-# travix_add_mib(<target> DEFINITION <definition file> OUTPUT <MIB file>)
+# travix_add_mib(<target> DEFINITION <definition file> OUTPUT <MIB file> [CHECK ON|OFF])
 #
 # Adds <target>, built by default, that converts the definition file into the MIB file with
 # travix::travix whenever the definition file (or travix) has changed. A relative DEFINITION is
@@ -6,14 +6,33 @@
 # travix runs in the MIB file's directory, so the module's "--file:" line holds the bare file
 # name and not a path of the build machine.
 #
+# First travix::travix-check checks the definition file: its findings are shown in the build
+# output, and an error (a name SNMP tools refuse or misread, a record that would not reach the
+# MIB) fails the build before anything is converted. CHECK OFF leaves the check out for this
+# target; the variable TRAVIX_CHECK set to OFF (e.g. -DTRAVIX_CHECK=OFF) for every target.
+#
 # travix itself always exits with status 0; the build step fails instead when travix reports
 # anything but a clean run (see travix_run.cmake), and the incomplete MIB file is removed.
 set_property(GLOBAL PROPERTY TRAVIX_RUN_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/travix_run.cmake)
 
 function(travix_add_mib target)
-    cmake_parse_arguments(PARSE_ARGV 1 mib "" "DEFINITION;OUTPUT" "")
+    cmake_parse_arguments(PARSE_ARGV 1 mib "" "DEFINITION;OUTPUT;CHECK" "")
     if(NOT mib_DEFINITION OR NOT mib_OUTPUT OR mib_UNPARSED_ARGUMENTS)
-        message(FATAL_ERROR "travix_add_mib(<target> DEFINITION <file> OUTPUT <file>)")
+        message(FATAL_ERROR
+                "travix_add_mib(<target> DEFINITION <file> OUTPUT <file> [CHECK ON|OFF])")
+    endif()
+    if(DEFINED mib_CHECK)
+        set(check ${mib_CHECK})
+    elseif(DEFINED TRAVIX_CHECK)
+        set(check ${TRAVIX_CHECK})
+    else()
+        set(check ON)
+    endif()
+    set(check_program "")
+    set(check_depends "")
+    if(check)
+        set(check_program $<TARGET_FILE:travix::travix-check>)
+        set(check_depends travix::travix-check)
     endif()
     get_filename_component(definition ${mib_DEFINITION} ABSOLUTE
                            BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
@@ -26,8 +45,8 @@ function(travix_add_mib target)
         COMMAND ${CMAKE_COMMAND} -E make_directory ${output_directory}
         COMMAND ${CMAKE_COMMAND} -DTRAVIX=$<TARGET_FILE:travix::travix>
                 -DDEFINITION=${definition} -DOUTPUT_DIRECTORY=${output_directory}
-                -DOUTPUT_NAME=${output_name} -P ${run_script}
-        DEPENDS ${definition} travix::travix ${run_script}
+                -DOUTPUT_NAME=${output_name} -DCHECK=${check_program} -P ${run_script}
+        DEPENDS ${definition} travix::travix ${check_depends} ${run_script}
         COMMENT "Generating MIB ${mib_OUTPUT} from ${mib_DEFINITION}"
         VERBATIM)
     add_custom_target(${target} ALL DEPENDS ${output})

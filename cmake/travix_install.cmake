@@ -1,12 +1,12 @@
-# Installing travix like any other command-line tool: the program, its manual page, the README and
-# copyright notice, and a CMake package that lets other projects regenerate their MIB files with
-# travix_add_mib().
+# Installing travix like any other command-line tool: the programs, their manual pages, the
+# README and copyright notice, and a CMake package that lets other projects regenerate their MIB
+# files with travix_add_mib().
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(TRAVIX_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/travix)
 
-install(TARGETS travix EXPORT travixTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS travix travix-check EXPORT travixTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # travix_gzip(<file> <folder> <target>): builds <folder>/<name of file>.gz in the build tree with
 # the target <target>, built by default. -n leaves name and time out of the gzip header, so two
@@ -26,7 +26,8 @@ endfunction()
 # Manual pages, one a line. They are installed gzip-compressed, as Debian and most distributions
 # lay them out, where gzip is found.
 set(TRAVIX_MAN_PAGES
-    ${PROJECT_SOURCE_DIR}/docs/travix.1)
+    ${PROJECT_SOURCE_DIR}/docs/travix.1
+    ${PROJECT_SOURCE_DIR}/docs/travix-check.1)
 foreach(page IN LISTS TRAVIX_MAN_PAGES)
     get_filename_component(name ${page} NAME)
     string(REGEX REPLACE "^.*\\.([1-9])$" "man\\1" section ${name})
@@ -58,4 +59,5 @@ install(FILES
 
 # A project that adds this one with add_subdirectory() gets the same names as one that installs it.
 add_executable(travix::travix ALIAS travix)
+add_executable(travix::travix-check ALIAS travix-check)
 include(${PROJECT_SOURCE_DIR}/cmake/travix.cmake)

@@ -13,7 +13,7 @@ option(TRAVIX_REPRODUCIBLE
        ${reproducible_default})
 
 if(TRAVIX_REPRODUCIBLE)
-    foreach(target travix_mib travix_driver travix)
+    foreach(target travix_mib travix_driver travix travix_check travix-check)
         target_compile_options(${target} PRIVATE
             -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
             -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)

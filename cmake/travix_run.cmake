@@ -1,8 +1,25 @@
 # Runs travix for travix_add_mib() and turns its console report into a build result: travix
 # always exits with status 0, so a definition file with an error would otherwise leave a partial
 # MIB file behind a successful build.
+# With CHECK naming travix-check, the definition file is checked first: the findings are shown,
+# and an error fails the step before travix runs.
 #   cmake -DTRAVIX=<program> -DDEFINITION=<file> -DOUTPUT_DIRECTORY=<dir> -DOUTPUT_NAME=<name>
-#         -P travix_run.cmake
+#         [-DCHECK=<travix-check>] -P travix_run.cmake
+if(CHECK)
+    execute_process(COMMAND ${CHECK} ${DEFINITION}
+                    OUTPUT_VARIABLE findings ERROR_VARIABLE findings RESULT_VARIABLE status)
+    string(STRIP "${findings}" findings)
+    if(NOT findings STREQUAL "")
+        message("${findings}")
+    endif()
+    if(NOT status EQUAL 0)
+        file(REMOVE ${OUTPUT_DIRECTORY}/${OUTPUT_NAME})
+        message(FATAL_ERROR "travix-check found errors in ${DEFINITION} (above); nothing was "
+                            "converted. Fix them, or give travix_add_mib CHECK OFF to convert "
+                            "as it is")
+    endif()
+endif()
+
 execute_process(COMMAND ${TRAVIX} ${DEFINITION} ${OUTPUT_NAME}
                 WORKING_DIRECTORY ${OUTPUT_DIRECTORY}
                 OUTPUT_VARIABLE console ERROR_VARIABLE console RESULT_VARIABLE status)

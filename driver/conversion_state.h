@@ -4,20 +4,11 @@
 #include "../mib/mib_stream.h"
 #include "../mib/mib_text.h"
 #include "../mib/run_state.h"
+#include "header_sequence.h"
 #include "line_reader.h"
 
 #include <cstdint>
 #include <cstdio>
-
-// Bits of the header state word, set as each header record is accepted.
-enum HeaderBits : std::uint32_t {
-    HeaderComplete = 0x01,
-    EnterpriseSeen = 0x04,
-    UnitSeen = 0x08,
-    VersionSeen = 0x10,
-    BuildSeen = 0x20,
-    AllHeaderRecords = EnterpriseSeen | UnitSeen | VersionSeen | BuildSeen,
-};
 
 struct Conversion {
     const char* definitionPath; // argument 1

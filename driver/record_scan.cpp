@@ -73,6 +73,11 @@ bool matchEquals(const char*& p) {
 
 } // namespace
 
+ScannedWord scanRecordName(const char* line) {
+    const char* p = line;
+    return takeWord(p);
+}
+
 int scanHeaderRecord(const char* line, char (&name)[LineBufferSize], std::int32_t& number) {
     const char* p = line;
     const ScannedWord word = takeWord(p);

@@ -18,5 +18,8 @@ struct ScannedWord {
     std::size_t length;
 };
 
+// The first "%s" of `line`: where a record's name stands, as either scan takes it.
+ScannedWord scanRecordName(const char* line);
+
 // Scans `line` as "%s = %c, %d" and returns how many of the three fields were filled.
 int scanObjectRecord(const char* line, ScannedWord& name, char& typeLetter, std::int32_t& number);

@@ -3,11 +3,13 @@
 // whatever the input. A broken rule aborts with a description, which the fuzzer reports as a crash.
 //
 // Besides these rules, the console and the MIB file must equal what a plain second rendering of
-// the conversion rules (reference_model.cpp) makes of the same input.
+// the conversion rules (reference_model.cpp) makes of the same input, and travix-check must read
+// the input to its end and report an error wherever travix reports a problem.
 //
 // Each input is converted three times: twice into a fresh MIB file (the two runs must agree byte
 // for byte, so nothing survives from one run into the next) and once with the MIB path naming the
 // definition file itself, by its own path, a symlink or a hard link (the file must stay intact).
+#include "../check/definition_check.h"
 #include "../driver/conversion.h"
 #include "reference_model.h"
 
@@ -388,6 +390,42 @@ void checkMibFile(const Outcome& run, const std::string& mibPath, const Summary&
             run.console + "\n" + mib);
 }
 
+bool reportsAProblem(const std::string& console) {
+    const char* const problems[] = {"Execution stopped at line", "error scanning line",
+                                    "Unknown object type for object", "Error retrieving",
+                                    "strings are the same"};
+    for (const char* problem : problems)
+        if (console.find(problem) != std::string::npos)
+            return true;
+    return false;
+}
+
+// travix-check reads the same file to its end, and finds an error wherever travix reported a
+// problem or wrote no module.
+void checkAgreesWithConversion(const Workspace& space, const Outcome& run) {
+    std::FILE* findings = std::tmpfile();
+    std::FILE* console = std::tmpfile();
+    std::FILE* definitions = std::fopen(space.definitionPath.c_str(), "rb");
+    if (findings == nullptr || console == nullptr || definitions == nullptr)
+        fail("cannot open the files travix-check needs", space.definitionPath);
+    FindingSink sink{findings, "input.def", 0, 0};
+    const CheckResult result = checkDefinitionFile(definitions, sink, console);
+    std::fclose(definitions);
+    std::fclose(console);
+    std::string shown;
+    std::rewind(findings);
+    char chunk[65536];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, findings)) > 0)
+        shown.append(chunk, got);
+    std::fclose(findings);
+    require(result == CheckResult::Read, "travix-check reads the file to its end", shown);
+    const bool noModule = !run.mibExists || run.mib == "\nEND\n";
+    require(sink.errors > 0 || !(reportsAProblem(run.console) || noModule),
+            "travix-check finds an error where travix reports a problem or writes no module",
+            run.console + "\n---- travix-check:\n" + shown);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -400,6 +438,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     takeMibLineEnds(first);
     const Summary summary = checkConsole(first, space.mibPath);
     checkMibFile(first, space.mibPath, summary);
+    checkAgreesWithConversion(space, first);
 
     // The rules once more, rendered independently: the run must match them byte for byte.
     const std::size_t bannerLength = 42; // "\r\nTRAVIX Ver 2.10  May 21 2012 11:10:30 \r\n"

@@ -45,6 +45,21 @@ int keptComponents(const char* objectName, std::size_t length, const ObjectPath&
     return kept > path.leadingDots ? kept : 0;
 }
 
+// Called after the writer has taken the parent's number, so a written item's number is the one
+// before the parent's next.
+void tellListener(const MibWriter& writer, PlacementListener& listener, Placed what, int depth,
+                  const PathLevel* parent) {
+    std::int32_t number = 0;
+    if (parent != nullptr)
+        number =
+            what == Placed::UnknownTypeLetter
+                ? parent->nextChild
+                : static_cast<std::int32_t>(static_cast<std::uint32_t>(parent->nextChild) - 1u);
+    const ObjectPath& path = writer.paths->lastPlaced;
+    const PlacedItem item{what, depth, path.text, slotLength(path, depth), parent, number};
+    listener.placed(listener.context, item);
+}
+
 } // namespace
 
 int splitObjectPath(const char* objectName, std::size_t length, ObjectPath& path) {
@@ -85,8 +100,12 @@ int splitObjectPath(const char* objectName, std::size_t length, ObjectPath& path
     return path.slots;
 }
 
-void placeObject(MibWriter& writer, const char* objectName, std::size_t objectNameLength,
-                 char typeLetter) {
+namespace {
+
+// The walk, in two copies: the converter's tells nobody and has no test for a listener.
+template <bool Telling>
+void walkPath(MibWriter& writer, const char* objectName, std::size_t objectNameLength,
+              char typeLetter, PlacementListener* listener) {
     PathTable& table = *writer.paths;
     ObjectPath& path = table.lastPlaced;
     const int lastSlot = splitObjectPath(objectName, objectNameLength, path) - 1;
@@ -101,6 +120,11 @@ void placeObject(MibWriter& writer, const char* objectName, std::size_t objectNa
         if (depth == lastSlot) {
             writeObjectType(writer, path.text, static_cast<std::size_t>(length), typeLetter,
                             parent);
+            if constexpr (Telling)
+                tellListener(writer, *listener,
+                             syntaxForTypeLetter(typeLetter) != nullptr ? Placed::Object
+                                                                        : Placed::UnknownTypeLetter,
+                             depth, &parent);
             return;
         }
         table.openDepth = depth + 1;
@@ -109,5 +133,21 @@ void placeObject(MibWriter& writer, const char* objectName, std::size_t objectNa
         level.name[length] = '\0';
         level.nameLength = length;
         level.nextChild = 1;
+        if constexpr (Telling)
+            tellListener(writer, *listener, Placed::Node, depth, &parent);
     }
+    if constexpr (Telling)
+        tellListener(writer, *listener, Placed::OpenNodeOnly, lastSlot, nullptr);
+}
+
+} // namespace
+
+void placeObject(MibWriter& writer, const char* objectName, std::size_t objectNameLength,
+                 char typeLetter) {
+    walkPath<false>(writer, objectName, objectNameLength, typeLetter, nullptr);
+}
+
+void placeObjectTelling(MibWriter& writer, const char* objectName, std::size_t objectNameLength,
+                        char typeLetter, PlacementListener& listener) {
+    walkPath<true>(writer, objectName, objectNameLength, typeLetter, &listener);
 }

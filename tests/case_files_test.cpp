@@ -14,23 +14,13 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
 
 std::vector<std::string> caseNames() {
-    std::vector<std::string> names;
-    std::error_code failed;
-    for (const auto& entry : std::filesystem::directory_iterator(TRAVIX_CASES_DIR, failed)) {
-        const std::string name = entry.path().filename().string();
-        if (name[0] != '.')
-            names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
+    return folderEntries(TRAVIX_CASES_DIR);
 }
 
 // Shows control characters, so a difference in line ends or tabs is visible in a failure.

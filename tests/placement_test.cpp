@@ -235,4 +235,36 @@ TEST_F(Placement, PathOfOnlyDotsOpensOneEmptyNodePerDot) {
     EXPECT_EQ(f.written(), expected + object("", "", 1) + object("", "", 2));
 }
 
+// A listener hears, in writing order, every node and object with the parent and number the text
+// gives it, an object left out for its letter, and a record that writes nothing; the text and
+// the console are the same as without one.
+void rememberPlaced(void* context, const PlacedItem& item) {
+    static const char* const what[] = {"node", "object", "unknown", "nothing"};
+    std::string told = std::string(what[static_cast<int>(item.what)]) + " " +
+                       std::string(item.name, static_cast<std::size_t>(item.nameLength)) + " @" +
+                       std::to_string(item.depth);
+    if (item.parent != nullptr)
+        told += " in " + std::string(item.parent->name) + " " + std::to_string(item.number);
+    static_cast<std::vector<std::string>*>(context)->push_back(told);
+}
+
+TEST_F(Placement, TellsAListenerWhatItWrites) {
+    std::vector<std::string> told;
+    PlacementListener listener{rememberPlaced, &told};
+    MibWriterFixture unheard;
+    unheard.root("bld");
+    for (const char* record : {"a.b", "a", "x.y", "x.z", "A.c", ".d"}) {
+        const char letter = std::string(record) == "x.y" ? 'S' : 's';
+        placeObjectTelling(f.writer, record, std::strlen(record), letter, listener);
+        placeObject(unheard.writer, record, std::strlen(record), letter);
+    }
+    EXPECT_EQ(told, (std::vector<std::string>{"node a @1 in bld 1", "object a-b @2 in a 1",
+                                              "nothing a @1", "node x @1 in bld 2",
+                                              "unknown x-y @2 in x 1", "object x-z @2 in x 1",
+                                              "node A @1 in bld 3", "object A-c @2 in A 1",
+                                              "node  @1 in bld 4", "object d @2 in  1"}));
+    EXPECT_EQ(f.written(), unheard.written());
+    EXPECT_EQ(f.consoleText(), unheard.consoleText());
+}
+
 } // namespace

@@ -16,6 +16,17 @@ struct TravixRun {
 // empty, and waits for it.
 TravixRun runTravix(const std::vector<std::string>& arguments, const std::string& workDirectory);
 
+struct ProgramRun {
+    std::string out; // standard output
+    std::string err; // standard error
+    int exitStatus;  // -1 when the process did not exit normally
+};
+
+// Runs `program` (through the emulator of a cross build, as travix is) with `arguments`
+// (argument 0 is supplied) in `workDirectory`, with standard input empty, and waits for it.
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& workDirectory);
+
 // The travix binary under test: the environment variable TRAVIX_BINARY when set, else the one
 // built with the tests.
 const char* travixBinary();
@@ -27,7 +38,8 @@ std::string maskBanner(const std::string& console);
 // The line end each MIB line gets on disk: the platform's text line end.
 extern const char MibLineEnd[];
 
-// MIB text as written (lines ending in "\n") as it lands in the file on this platform.
+// MIB text as written (lines ending in "\n") as it lands in the file on this platform; so too
+// what a program writes to a text stream, such as travix-check's findings.
 std::string asMibOnDisk(const std::string& mibText);
 
 // A fresh, empty directory below the system's temporary directory.
@@ -53,6 +65,9 @@ int openDescriptorCount();
 bool failFurtherReads(std::FILE* file);
 
 bool fileExists(const std::string& path);
+
+// The names in a folder, sorted, without those starting with '.'; none if it cannot be read.
+std::vector<std::string> folderEntries(const std::string& folder);
 std::string readFileBytes(const std::string& path);
 void writeFileBytes(const std::string& path, const std::string& bytes);
 bool makeDirectory(const std::string& path);

@@ -3,21 +3,22 @@
 
 #include <cstdlib>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 // The program that runs travix when it is built for another CPU (qemu-user and its options),
-// followed by travix itself: exec cannot start a foreign binary without the kernel's help.
-std::vector<const char*> commandWords() {
+// followed by `program` itself: exec cannot start a foreign binary without the kernel's help.
+std::vector<const char*> commandWords(const char* program = travixBinary()) {
     std::vector<const char*> words;
 #ifdef TRAVIX_EMULATOR
     static const char* const emulator[] = {TRAVIX_EMULATOR};
     for (const char* word : emulator)
         words.push_back(word);
 #endif
-    words.push_back(travixBinary());
+    words.push_back(program);
     return words;
 }
 
@@ -59,6 +60,65 @@ TravixRun runTravix(const std::vector<std::string>& arguments, const std::string
     if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
         run.exitStatus = WEXITSTATUS(status);
     run.console = maskBanner(run.console);
+    return run;
+}
+
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& workDirectory) {
+    ProgramRun run{std::string(), std::string(), -1};
+    std::vector<char*> argv;
+    for (const char* word : commandWords(program.c_str()))
+        argv.push_back(const_cast<char*>(word));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    int outPipe[2];
+    int errPipe[2];
+    if (pipe(outPipe) != 0)
+        return run;
+    if (pipe(errPipe) != 0) {
+        close(outPipe[0]);
+        close(outPipe[1]);
+        return run;
+    }
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(outPipe[1], STDOUT_FILENO);
+        dup2(errPipe[1], STDERR_FILENO);
+        for (int end : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
+            close(end);
+        int empty = open("/dev/null", O_RDONLY);
+        dup2(empty, STDIN_FILENO);
+        if (chdir(workDirectory.c_str()) != 0)
+            _exit(127);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(outPipe[1]);
+    close(errPipe[1]);
+    // Both outputs are read as they come, so that neither pipe can fill and stall the child.
+    pollfd ends[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+    std::string* into[2] = {&run.out, &run.err};
+    int openEnds = 2;
+    while (openEnds > 0 && poll(ends, 2, -1) > 0) {
+        for (int i = 0; i < 2; ++i) {
+            if (ends[i].fd < 0 || ends[i].revents == 0)
+                continue;
+            char chunk[4096];
+            const ssize_t got = read(ends[i].fd, chunk, sizeof chunk);
+            if (got > 0) {
+                into[i]->append(chunk, static_cast<size_t>(got));
+            } else {
+                close(ends[i].fd);
+                ends[i].fd = -1;
+                --openEnds;
+            }
+        }
+    }
+    int status = 0;
+    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
+        run.exitStatus = WEXITSTATUS(status);
     return run;
 }
 

@@ -81,6 +81,57 @@ TravixRun runTravix(const std::vector<std::string>& arguments, const std::string
     return run;
 }
 
+// The child's standard output and error go to two files in a scratch folder, read when it ends:
+// no pipe can fill and stall it, with no thread to drain a second one.
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& workDirectory) {
+    ProgramRun run{std::string(), std::string(), -1};
+    const std::string capture = makeScratchDirectory();
+    if (capture.empty())
+        return run;
+    const std::string outPath = capture + "\\out.txt";
+    const std::string errPath = capture + "\\err.txt";
+    std::string commandLine;
+    appendQuoted(commandLine, program);
+    for (const std::string& argument : arguments) {
+        commandLine += ' ';
+        appendQuoted(commandLine, argument);
+    }
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE out = CreateFileA(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
+                             CREATE_ALWAYS, 0, nullptr);
+    HANDLE err = CreateFileA(errPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
+                             CREATE_ALWAYS, 0, nullptr);
+    HANDLE empty = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                               OPEN_EXISTING, 0, nullptr);
+    if (out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE) {
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = empty;
+        startup.hStdOutput = out;
+        startup.hStdError = err;
+        PROCESS_INFORMATION child{};
+        if (CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
+                           workDirectory.c_str(), &startup, &child)) {
+            WaitForSingleObject(child.hProcess, INFINITE);
+            DWORD status = 0;
+            if (GetExitCodeProcess(child.hProcess, &status) &&
+                (status & 0xC0000000u) != 0xC0000000u)
+                run.exitStatus = static_cast<int>(status);
+            CloseHandle(child.hThread);
+            CloseHandle(child.hProcess);
+        }
+    }
+    for (HANDLE handle : {out, err, empty})
+        if (handle != INVALID_HANDLE_VALUE)
+            CloseHandle(handle);
+    run.out = readFileBytes(outPath);
+    run.err = readFileBytes(errPath);
+    removeTree(capture);
+    return run;
+}
+
 std::string makeScratchDirectory() {
     char base[MAX_PATH + 1];
     const DWORD length = GetTempPathA(sizeof base, base);

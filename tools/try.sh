@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds travix alone (no tests, no GoogleTest) into build/ and converts the shipped example,
-# installing the build packages first if any is missing.
+# Builds travix, travix-check and what installing them takes (no tests, no GoogleTest) into build/
+# and converts the shipped example, installing the build packages first if any is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-packages.sh build

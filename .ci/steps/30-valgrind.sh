@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Memcheck over the unit, black-box and fault tests and the fuzz corpus replay, in the ci build.
-# Children are traced, so every travix process the black-box tests start runs under memcheck too;
-# each process writes its own log, and any log without a clean error summary fails the step.
+# Memcheck over the unit, black-box, fault and travix-check tests and the fuzz corpus replay, in
+# the ci build. Children are traced, so every travix and travix-check process the tests start runs
+# under memcheck too; each process writes its own log, and any log without a clean error summary
+# fails the step.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 cmake --preset ci >/dev/null
@@ -17,6 +18,7 @@ status=0
 "${memcheck[@]}" build-ci/tests/travix_unit_tests --gtest_brief=1 || status=1
 "${memcheck[@]}" build-ci/tests/travix_blackbox_tests --gtest_brief=1 || status=1
 "${memcheck[@]}" build-ci/tests/travix_fault_tests --gtest_brief=1 || status=1
+"${memcheck[@]}" build-ci/tests/travix_check_tests --gtest_brief=1 || status=1
 "${memcheck[@]}" build-ci/fuzz/travix_fuzz_replay fuzz/corpus fuzz/regressions >/dev/null || status=1
 
 processes=$(ls "$logs" | wc -l)

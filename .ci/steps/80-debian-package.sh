@@ -46,6 +46,7 @@ export DEBIAN_FRONTEND=noninteractive
 installed_here=yes
 apt-get install -y -q "$deb" >/dev/null
 for path in /usr/bin/travix /usr/share/man/man1/travix.1.gz /usr/share/travix/mibs/RFC1155-SMI.txt \
+    /usr/bin/travix-check /usr/share/man/man1/travix-check.1.gz \
     /usr/share/doc/travix/copyright /usr/share/doc/travix/changelog.Debian.gz \
     /usr/lib/cmake/travix/travixConfig.cmake; do
     dpkg -L travix | grep -qx "$path" || { echo "the package did not install $path" >&2; exit 1; }

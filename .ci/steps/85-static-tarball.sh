@@ -23,6 +23,7 @@ mkdir "$scratch/unpacked"
 tar -C "$scratch/unpacked" -xzf "$tarball"
 root="$scratch/unpacked/$name"
 for path in bin/travix share/man/man1/travix.1.gz share/travix/mibs/RFC1155-SMI.txt \
+    bin/travix-check share/man/man1/travix-check.1.gz \
     share/doc/travix/README.md share/doc/travix/copyright; do
     [ -f "$root/$path" ] || { echo "the tarball lacks $path" >&2; exit 1; }
 done

@@ -1,0 +1,8 @@
+// The travix-check command: options, then every file in turn, then the exit status.
+#pragma once
+
+#include <cstdio>
+
+// 0: no error; 1: an error (or, with --werror, a warning); 2: a file could not be read or the
+// command line is wrong. Findings go to `out`, trouble with files and options to `err`.
+int runCheckCommand(int argc, char** argv, std::FILE* out, std::FILE* err);

@@ -1,0 +1,337 @@
+// Reading a definition file as travix does, piece by piece, and what each piece comes to: an
+// ignored line, a header record, an object record placed, or the end of travix's run. The checker
+// goes on past the point where travix would stop, as if the line that stops it were not there, so
+// that one run finds every fault; a failed header record does end the check.
+#include "definition_check.h"
+
+#include "../driver/record_scan.h"
+#include "check_state.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const char* const WholeRunLost = "no record from here on reaches the MIB";
+
+// A piece of a line that ends the run, held back while it is not known whether its line goes on
+// (when it does, the finding is about the long line instead).
+struct HeldFinding {
+    bool held;
+    SourcePlace place;
+    const char* check;
+    Message message;
+};
+
+struct Walk {
+    Check& check;
+    HeldFinding held;
+    bool longLineReported;   // for the line being read
+    bool hiddenTextReported; // for the line being read: once is enough for a file of CR line ends
+    std::uint64_t lastLine;
+};
+
+bool hasEquals(const char* text) {
+    return std::strchr(text, '=') != nullptr;
+}
+
+// A lone CR or a NUL ends a line's text where it stands; what follows in the piece is never
+// read. That matters when it holds a record: lines ended by CR alone, for one. True when found.
+bool checkHiddenText(Check& check, const char* piece, std::size_t length) {
+    std::size_t end = length;
+    if (end > 0 && piece[end - 1] == '\n')
+        --end;
+    if (end > 0 && piece[end - 1] == '\r' && end < length)
+        --end;
+    for (std::size_t i = 0; i < end; ++i) {
+        if (piece[i] != '\r' && piece[i] != '\0')
+            continue;
+        if (std::memchr(piece + i + 1, '=', end - i - 1) == nullptr)
+            return false;
+        Message message;
+        clearMessage(message);
+        appendText(message, piece[i] == '\r' ? "a carriage return" : "a NUL byte");
+        appendText(message, " in mid-line ends the line here: travix never reads the rest of it, "
+                            "which holds a record; ");
+        appendText(message, piece[i] == '\r' ? "end lines with LF or CR LF" : "remove the byte");
+        reportFinding(*check.sink, placeInPiece(check, piece + i), Severity::Error, "ignored-text",
+                      message);
+        return true;
+    }
+    return false;
+}
+
+// What a header record that does not scan looks like, and where.
+const char* headerScanProblem(const char* line, const char*& at) {
+    const ScannedWord name = scanRecordName(line);
+    if (const void* equals = std::memchr(name.start, '=', name.length)) {
+        at = static_cast<const char*>(equals);
+        return at == name.start ? "no name before '='" : "no blank before '='";
+    }
+    at = skipBlanks(name.start + name.length);
+    if (*at != '=')
+        return "expected '=' after the name";
+    at = skipBlanks(at + 1);
+    return "expected a number after '='";
+}
+
+void reportHeaderFailure(Check& check, HeaderRecord record, HeaderOutcome outcome,
+                         const char* line) {
+    const bool fileWritten = record == HeaderRecord::Version || record == HeaderRecord::Build;
+    const char* leaves =
+        fileWritten ? "writes a MIB file that holds only END" : "writes no MIB file";
+    Message message;
+    clearMessage(message);
+    if (outcome == HeaderOutcome::UnitRepeatsEnterprise) {
+        const ScannedWord name = scanRecordName(line);
+        appendText(message, "unit name ");
+        appendQuoted(message, name.start, name.length);
+        appendText(message, " is the enterprise name: travix stops here and writes no MIB file; "
+                            "give the unit type a name of its own");
+        reportFinding(*check.sink, placeInPiece(check, name.start), Severity::Error, "scan-error",
+                      message);
+        return;
+    }
+    const char* at = line;
+    const char* problem = headerScanProblem(line, at);
+    appendText(message, headerRecordName(record));
+    appendText(message, " record does not read as 'name = number' (");
+    appendText(message, problem);
+    appendText(message, "): travix stops here and ");
+    appendText(message, leaves);
+    ScannedWord path{};
+    char letter = 0;
+    std::int32_t number = 0;
+    if (scanObjectRecord(line, path, letter, number) == 3)
+        appendText(message, "; the line reads as an object record: the four header records, "
+                            "enterprise, unit, version and build, come before the objects");
+    reportFinding(*check.sink, placeInPiece(check, at), Severity::Error, "scan-error", message);
+}
+
+// Takes a line holding "=" as the next header record; false when travix's run ends at it.
+bool takeHeaderRecord(Check& check, const char* line) {
+    const HeaderRecord record = nextHeaderRecord(check.headerState);
+    const HeaderOutcome outcome = acceptHeaderRecord(check.headerState, check.header, line);
+    if (outcome != HeaderOutcome::Accepted) {
+        reportHeaderFailure(check, record, outcome, line);
+        return false;
+    }
+    checkHeaderName(check, record);
+    if (check.headerState & HeaderComplete)
+        writeModuleHeader(check.writer, "", check.header);
+    return true;
+}
+
+// Why an object line that does not scan ends the run, and where.
+const char* objectScanProblem(const char* line, int fields, const char*& at) {
+    const ScannedWord path = scanRecordName(line);
+    if (fields < 2) {
+        if (const void* equals = std::memchr(path.start, '=', path.length)) {
+            at = static_cast<const char*>(equals);
+            return at == path.start ? "no path before '='" : "no blank before '='";
+        }
+        at = skipBlanks(path.start + path.length);
+        if (*at != '=')
+            return "expected '=' after the path";
+        at = skipBlanks(at + 1);
+        return "expected a type letter after '='";
+    }
+    at = skipBlanks(skipBlanks(path.start + path.length) + 1) + 1;
+    if (*at != ',')
+        return "expected ',' directly after the type letter";
+    at = skipBlanks(at + 1);
+    return "expected a number after ','";
+}
+
+// The finding for an object line that ends travix's run: a line without "=", or one that does
+// not scan.
+void runEnding(HeldFinding& finding, Check& check, const char* line, int fields) {
+    finding.held = true;
+    finding.place = placeInPiece(check, line);
+    finding.check = "run-stopped";
+    clearMessage(finding.message);
+    if (!hasEquals(line)) {
+        appendText(finding.message, "line without '=' after the header: travix stops here, so ");
+        appendText(finding.message, WholeRunLost);
+        appendText(finding.message, "; remove the line (blank lines and comments may stand only "
+                                    "before the header records end)");
+        return;
+    }
+    const char* at = line;
+    const char* problem = objectScanProblem(line, fields, at);
+    finding.place = placeInPiece(check, at);
+    finding.check = "scan-error";
+    appendText(finding.message, "object record does not read as 'path = letter, number' (");
+    appendText(finding.message, problem);
+    appendText(finding.message, "): travix stops here, so ");
+    appendText(finding.message, WholeRunLost);
+    appendText(finding.message, "; write it as 'path = letter, number', with a blank before '='");
+}
+
+void reportLongLine(Walk& walk, const char* piece, const char* whatFollows,
+                    const char* after = "") {
+    walk.longLineReported = true;
+    Message message;
+    clearMessage(message);
+    appendText(message, "line is longer than 81 characters: travix reads ");
+    appendText(message, whatFollows);
+    appendText(message, after);
+    appendText(message, "; shorten the line");
+    reportFinding(*walk.check.sink, placeInPiece(walk.check, piece), Severity::Error,
+                  "line-too-long", message);
+}
+
+void reportHeld(Walk& walk) {
+    if (!walk.held.held)
+        return;
+    walk.held.held = false;
+    reportFinding(*walk.check.sink, walk.held.place, Severity::Error, walk.held.check,
+                  walk.held.message);
+}
+
+void placeRecord(Check& check, const ScannedWord& path, char typeLetter) {
+    check.path = path.start;
+    check.pathLength = path.length;
+    check.typeLetter = typeLetter;
+    placeObjectTelling(check.writer, path.start, path.length, typeLetter, check.listener);
+}
+
+// One piece of a line; false when the check of the file ends.
+bool checkPiece(Walk& walk, char* piece, std::size_t length) {
+    Check& check = walk.check;
+    check.piece = piece;
+    const bool goesOn =
+        length == static_cast<std::size_t>(MaxLineLength) && piece[length - 1] != '\n';
+    const bool restOfLine = check.column > 1;
+    const bool firstRest = check.column == static_cast<std::uint64_t>(MaxLineLength) + 1;
+    if (firstRest && walk.held.held) {
+        walk.held.held = false;
+        reportLongLine(walk, piece,
+                       "its first 82 characters as a line, which do not hold a whole record, so "
+                       "the run stops at it and no record from there on reaches the MIB");
+    }
+    if (!walk.hiddenTextReported)
+        walk.hiddenTextReported = checkHiddenText(check, piece, length);
+
+    if (!(check.headerState & HeaderComplete)) {
+        trimLineEnd(piece);
+        if (!hasEquals(piece))
+            return true;
+        if (firstRest && !walk.longLineReported)
+            reportLongLine(walk, piece, "the rest of it, from here, as a header record of its own");
+        return takeHeaderRecord(check, piece);
+    }
+
+    ScannedWord path{};
+    char typeLetter = '\0';
+    std::int32_t number = 0;
+    const int fields = scanObjectRecord(piece, path, typeLetter, number);
+    if (fields == 3) {
+        if (firstRest && !walk.longLineReported)
+            reportLongLine(walk, piece, "the rest of it, from here, as a record of its own");
+        placeRecord(check, path, typeLetter);
+        return true;
+    }
+    trimLineEnd(piece);
+    if (restOfLine) {
+        if (firstRest && !walk.longLineReported)
+            reportLongLine(walk, piece,
+                           "the rest of it, from here, as a line of its own, which stops the "
+                           "run: ",
+                           WholeRunLost);
+        return true;
+    }
+    runEnding(walk.held, check, piece, fields);
+    if (!goesOn)
+        reportHeld(walk);
+    return true;
+}
+
+void reportIncompleteHeader(Walk& walk) {
+    const std::uint32_t state = walk.check.headerState;
+    if (state & HeaderComplete)
+        return;
+    const std::uint32_t records[] = {EnterpriseSeen, UnitSeen, VersionSeen, BuildSeen};
+    int accepted = 0;
+    for (std::uint32_t bit : records)
+        accepted += (state & bit) ? 1 : 0;
+    Message message;
+    clearMessage(message);
+    appendText(message, "the file ends after ");
+    appendNumber(message, accepted);
+    appendText(message, " of the four header records (enterprise, unit, version, build): travix "
+                        "writes ");
+    appendText(message, state & UnitSeen ? "a MIB file that holds only END" : "no MIB file");
+    reportFinding(*walk.check.sink, SourcePlace{walk.lastLine, 1}, Severity::Error,
+                  "header-incomplete", message);
+}
+
+bool startCheck(Check& check, std::FILE* file, FindingSink& sink, std::FILE* console) {
+    check.sink = &sink;
+    attachLineReader(check.reader, file);
+    check.headerState = 0;
+    std::memset(&check.header, 0, sizeof check.header);
+    check.counters = RunCounters{0, 0, 0};
+    check.paths.openDepth = 0;
+    check.paths.lastPlaced.slots = 0;
+    check.mib.file = nullptr;
+    check.mib.writeFailed = false;
+    check.mib.used = 0;
+    check.listener = PlacementListener{checkPlaced, &check};
+    check.writer = MibWriter{&check.mib, &check.counters, &check.paths, console};
+    check.namesFullReported = false;
+    check.line = 1;
+    check.column = 1;
+    if (!startNameTable(check.names))
+        return false;
+    // The module imports the node its header hangs under.
+    const char imports[] = "enterprises";
+    NameDefinition imported{NameKind::Imported, SourcePlace{0, 0}};
+    NameDefinition unused{};
+    defineName(check.names, imports, sizeof imports - 1, hashName(imports, sizeof imports - 1),
+               imported, unused);
+    return true;
+}
+
+CheckResult walkFile(Check& check) {
+    Walk walk{check, HeldFinding{}, false, false, 1};
+    for (;;) {
+        char* piece = nullptr;
+        std::size_t length = 0;
+        const ChunkResult result = readChunk(check.reader, piece, length);
+        if (result == ChunkResult::ReadFailed)
+            return CheckResult::ReadFailed;
+        if (result == ChunkResult::EndOfInput)
+            break;
+        walk.lastLine = check.line;
+        const bool endsLine = piece[length - 1] == '\n';
+        if (!checkPiece(walk, piece, length))
+            return CheckResult::Read;
+        if (endsLine) {
+            ++check.line;
+            check.column = 1;
+            walk.longLineReported = false;
+            walk.hiddenTextReported = false;
+        } else {
+            check.column += length;
+        }
+    }
+    reportHeld(walk);
+    reportIncompleteHeader(walk);
+    return CheckResult::Read;
+}
+
+} // namespace
+
+CheckResult checkDefinitionFile(std::FILE* file, FindingSink& sink, std::FILE* console) {
+    // Large, for the reader's and the stream's buffers: not on the stack.
+    Check* check = static_cast<Check*>(std::calloc(1, sizeof(Check)));
+    if (check == nullptr)
+        return CheckResult::OutOfMemory;
+    CheckResult result = CheckResult::OutOfMemory;
+    if (startCheck(*check, file, sink, console))
+        result = walkFile(*check);
+    freeNameTable(check->names);
+    std::free(check);
+    return result;
+}

@@ -1,0 +1,48 @@
+// Findings in the form compilers use, which editors and CI logs pick up:
+//   FILE:LINE:COLUMN: error: MESSAGE [check-name]
+//   FILE:LINE:COLUMN: note: MESSAGE
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+enum class Severity { Error, Warning };
+
+// Where findings go and how many of each kind went there.
+struct FindingSink {
+    std::FILE* out;
+    const char* path; // the definition file, as named on the command line
+    std::uint64_t errors;
+    std::uint64_t warnings;
+};
+
+// A place in the definition file: physical line and byte column, both from 1.
+struct SourcePlace {
+    std::uint64_t line;
+    std::uint64_t column;
+};
+
+// A finding's message, built up in a buffer of fixed size. The longest message, with two names
+// of a line's length quoted at four bytes a byte, takes well under half of it; anything past the
+// room is cut.
+constexpr std::size_t MessageSize = 2048;
+
+struct Message {
+    char text[MessageSize];
+    std::size_t length;
+};
+
+void clearMessage(Message& message);
+void appendText(Message& message, const char* text);
+void appendNumber(Message& message, std::int64_t number);
+
+// `text` as a message shows it: in single quotes, bytes that are not printable ASCII and the
+// backslash escaped, so that no byte of a file can break the finding's line.
+void appendQuoted(Message& message, const char* text, std::size_t length);
+
+void reportFinding(FindingSink& sink, SourcePlace place, Severity severity, const char* check,
+                   const Message& message);
+
+// A note after a finding, pointing at another place it involves.
+void reportNote(FindingSink& sink, SourcePlace place, const Message& message);

@@ -1,0 +1,386 @@
+// What the names a record defines get: the SMI descriptor rules, repeats of names defined before,
+// and what placement did with the record.
+#include "../driver/record_scan.h"
+#include "check_state.h"
+#include "name_rules.h"
+
+#include <cstring>
+
+namespace {
+
+// A name being defined, and how to find its characters in the line.
+struct DefinedName {
+    NameKind kind;
+    HeaderRecord record; // for a header name
+    const char* text;
+    std::size_t length;
+    std::size_t newFrom; // see checkName
+    // The line's byte each of its characters was written from: for a header name, the name as
+    // written; for a chained name, the path, whose `leadingDots` dots are left out of the name.
+    const char* source;
+    std::size_t sourceLength;
+    std::size_t leadingDots;
+    int emptyComponent; // for an empty chained name, its component's dot (or end) in the path
+};
+
+const char* kindName(NameKind kind) {
+    switch (kind) {
+    case NameKind::Imported:
+        return "imported node";
+    case NameKind::Header:
+        return "header node";
+    case NameKind::Node:
+        return "node";
+    case NameKind::Object:
+        break;
+    }
+    return "object";
+}
+
+// Starts a message with what is defined: "node 'a-b'", "unit name 'router'".
+void startWithSubject(Message& message, const DefinedName& name) {
+    clearMessage(message);
+    if (name.kind == NameKind::Header) {
+        appendText(message, headerRecordName(name.record));
+        appendText(message, " name ");
+    } else {
+        appendText(message, kindName(name.kind));
+        appendText(message, " ");
+    }
+    appendQuoted(message, name.text, name.length);
+}
+
+const char* sourceOf(const DefinedName& name, std::size_t at) {
+    if (name.kind == NameKind::Header)
+        return name.source + at;
+    if (name.length == 0)
+        return name.source + name.emptyComponent;
+    return name.source + name.leadingDots + at;
+}
+
+// Why a hyphen of a chained name stands where it does.
+void appendHyphenCause(Message& message, const DefinedName& name, std::size_t at, bool pair) {
+    if (name.kind == NameKind::Header)
+        return;
+    const char* from = sourceOf(name, at);
+    const char* pathEnd = name.source + name.sourceLength;
+    if (!pair && *from == '.') {
+        appendText(message, from + 1 == pathEnd ? ", from the '.' that ends the path"
+                                                : ", from an empty path component ('..')");
+    } else if (!pair) {
+        appendText(message, ", from a component that ends in ");
+        appendQuoted(message, from, 1);
+    } else if (from[0] == '.' && from[1] == '.') {
+        appendText(message, ", from an empty path component ('..')");
+    } else {
+        appendText(message, ", from ");
+        appendQuoted(message, from, 2);
+        appendText(message, " in the path, both written as '-'");
+    }
+}
+
+const char* const Refused = "libsmi drops it and pysmi refuses the module";
+
+void faultMessage(Message& message, const DefinedName& name, const NameFinding& finding) {
+    startWithSubject(message, name);
+    switch (finding.fault) {
+    case NameFault::Empty:
+        clearMessage(message);
+        appendText(message, "an empty path component gives a ");
+        appendText(message, kindName(name.kind));
+        appendText(message, " with an empty name: net-snmp, libsmi and pysmi refuse the whole "
+                            "module; remove the extra '.'");
+        return;
+    case NameFault::UpperCaseStart:
+        appendText(message, " starts with an upper-case letter: ");
+        appendText(message, Refused);
+        appendText(message, "; start the path with a lower-case letter");
+        return;
+    case NameFault::NonLetterStart:
+        appendText(message, " starts with ");
+        appendQuoted(message, name.text, 1);
+        appendText(message, ", not a letter: ");
+        appendText(message, Refused);
+        appendText(message, "; start it with a lower-case letter");
+        return;
+    case NameFault::InvalidCharacter:
+        appendText(message, " holds ");
+        appendQuoted(message, name.text + finding.at, 1);
+        appendText(message, ": a MIB name has only letters, digits and hyphens, and SNMP tools "
+                            "refuse the module or misread it; ");
+        appendText(message, name.kind == NameKind::Header && name.text[finding.at] == '_'
+                                ? "header names keep their '_' (paths turn it into '-'): write '-'"
+                                : "remove it");
+        return;
+    case NameFault::Hyphen: {
+        const bool pair = finding.at + 1 < name.length;
+        appendText(message, pair ? " has two hyphens in a row" : " ends in a hyphen");
+        appendHyphenCause(message, name, finding.at, pair);
+        appendText(message, ": ");
+        appendText(message, Refused);
+        appendText(message, "; remove the extra character");
+        return;
+    }
+    case NameFault::ReservedWord:
+        appendText(message, " is a keyword of MIB files: net-snmp refuses the module; rename it");
+        return;
+    case NameFault::TooLong:
+        break;
+    }
+    appendText(message, " is ");
+    appendNumber(message, static_cast<std::int64_t>(name.length));
+    appendText(message, " characters long, more than the 64 SMI allows: libsmi reports it, the "
+                        "other tools load it; shorten it");
+}
+
+const char* faultCheck(NameFault fault) {
+    switch (fault) {
+    case NameFault::Empty:
+        return "empty-name";
+    case NameFault::UpperCaseStart:
+        return "upper-case-start";
+    case NameFault::NonLetterStart:
+        return "digit-start";
+    case NameFault::InvalidCharacter:
+        return "invalid-character";
+    case NameFault::Hyphen:
+        return "hyphen-name";
+    case NameFault::ReservedWord:
+        return "reserved-word";
+    case NameFault::TooLong:
+        break;
+    }
+    return "long-name";
+}
+
+void reportNameFaults(Check& check, const DefinedName& name) {
+    NameFinding found[MaxNameFindings];
+    const int count = checkName(name.text, name.length, name.newFrom, found);
+    for (int i = 0; i < count; ++i) {
+        const Severity severity =
+            found[i].fault == NameFault::TooLong ? Severity::Warning : Severity::Error;
+        Message message;
+        faultMessage(message, name, found[i]);
+        reportFinding(*check.sink, placeInPiece(check, sourceOf(name, found[i].at)), severity,
+                      faultCheck(found[i].fault), message);
+    }
+}
+
+void appendLine(Message& message, const char* before, std::uint64_t line) {
+    appendText(message, before);
+    appendNumber(message, static_cast<std::int64_t>(line));
+}
+
+// A repeat of a name defined before, said for what the two definitions are.
+void reportRepeat(Check& check, const DefinedName& name, const NameDefinition& first,
+                  const PathLevel* parent, std::int32_t number) {
+    const SourcePlace place = placeInPiece(check, sourceOf(name, 0));
+    Message message;
+    startWithSubject(message, name);
+    const char* checkName = "duplicate-name";
+    if (first.kind == NameKind::Imported && name.kind == NameKind::Header) {
+        appendText(message, " is the node the module imports from RFC1155-SMI and hangs under: "
+                            "the module defines it again; choose another name");
+    } else if (name.kind == NameKind::Header) {
+        appendLine(message, " repeats the name of a header node before it (line ",
+                   first.place.line);
+        appendText(message, "): the module defines it twice and tools resolve it to one of the "
+                            "two; give it a name of its own");
+    } else if (first.kind == NameKind::Imported || first.kind == NameKind::Header) {
+        checkName = "shadows-header";
+        appendText(message, " has the name of ");
+        if (first.kind == NameKind::Imported) {
+            appendText(message, "the node the module hangs under");
+        } else {
+            appendLine(message, "a header node (line ", first.place.line);
+            appendText(message, ")");
+        }
+        appendText(message, ": net-snmp resolves ");
+        appendQuoted(message, name.text, name.length);
+        appendText(message, " to this ");
+        appendText(message, kindName(name.kind));
+        appendText(message, first.kind == NameKind::Imported ? ", not to the imported node"
+                                                             : ", not to the header node");
+        appendText(message, "; rename it");
+    } else if (first.kind == NameKind::Node && name.kind == NameKind::Node) {
+        appendText(message, " is defined again here, as child ");
+        appendNumber(message, number);
+        appendText(message, " of ");
+        appendQuoted(message, parent->name, static_cast<std::size_t>(parent->nameLength));
+        appendLine(message, " (first at line ", first.place.line);
+        appendText(message, "): the records of its subtree are not together, so travix writes "
+                            "the node twice; SNMP tools keep one of the two, and net-snmp hangs "
+                            "the objects of both below the second, where they get wrong or "
+                            "shared OIDs; keep the records of one subtree together");
+    } else if (first.kind == name.kind) {
+        appendLine(message, " is defined again here (first at line ", first.place.line);
+        appendText(message, "): the MIB gets it twice, SNMP tools keep one of the two and pysmi "
+                            "refuses the module; remove the repeated record or rename one");
+    } else {
+        appendText(message, " is defined again here, first as ");
+        appendText(message, kindName(first.kind));
+        appendLine(message, " (line ", first.place.line);
+        appendText(message, "): SNMP tools keep one of the two and pysmi refuses the module; "
+                            "rename one of them");
+    }
+    reportFinding(*check.sink, place, Severity::Error, checkName, message);
+    if (first.kind == NameKind::Imported)
+        return;
+    clearMessage(message);
+    appendText(message, kindName(first.kind));
+    appendText(message, " ");
+    appendQuoted(message, name.text, name.length);
+    appendText(message, " is first defined here");
+    reportNote(*check.sink, first.place, message);
+}
+
+// Holds a name the module defines to the rules and to the names before it.
+void checkDefinedName(Check& check, const DefinedName& name, const PathLevel* parent,
+                      std::int32_t number) {
+    const std::uint64_t hash = hashName(name.text, name.length);
+    prefetchSlot(check.names, hash);
+    reportNameFaults(check, name);
+    // An empty name is refused in itself; it is not looked up again.
+    if (name.length == 0)
+        return;
+    const NameDefinition definition{name.kind, placeInPiece(check, sourceOf(name, 0))};
+    NameDefinition first{};
+    switch (defineName(check.names, name.text, name.length, hash, definition, first)) {
+    case Definition::New:
+        return;
+    case Definition::Repeat:
+        reportRepeat(check, name, first, parent, number);
+        return;
+    case Definition::NoRoom:
+        break;
+    }
+    if (check.namesFullReported)
+        return;
+    check.namesFullReported = true;
+    Message message;
+    clearMessage(message);
+    appendText(message, "no room for more than ");
+    appendNumber(message, static_cast<std::int64_t>(check.names.count));
+    appendText(message, " names: repeated names are not looked for from here on");
+    reportFinding(*check.sink, definition.place, Severity::Warning, "too-many-names", message);
+}
+
+// The type letter of the record being placed, as the scan took it.
+const char* typeLetterAt(const Check& check) {
+    const char* equals = skipBlanks(check.path + check.pathLength);
+    return skipBlanks(equals + 1);
+}
+
+} // namespace
+
+const char* headerRecordName(HeaderRecord record) {
+    switch (record) {
+    case HeaderRecord::Enterprise:
+        return "enterprise";
+    case HeaderRecord::Unit:
+        return "unit";
+    case HeaderRecord::Version:
+        return "version";
+    case HeaderRecord::Build:
+        break;
+    }
+    return "build";
+}
+
+const char* skipBlanks(const char* text) {
+    return text + std::strspn(text, " \t\v\f");
+}
+
+void checkHeaderName(Check& check, HeaderRecord record) {
+    const HeaderValues& header = check.header;
+    const char* names[] = {header.enterpriseName, header.unitName, header.versionName,
+                           header.buildName};
+    const std::int32_t numbers[] = {header.enterpriseNumber, header.unitNumber,
+                                    header.versionNumber, header.buildNumber};
+    const int index = static_cast<int>(record);
+    DefinedName name{};
+    name.kind = NameKind::Header;
+    name.record = record;
+    name.text = names[index];
+    name.length = std::strlen(name.text);
+    name.source = scanRecordName(check.piece).start;
+    name.sourceLength = name.length;
+    checkDefinedName(check, name, nullptr, 0);
+
+    const std::int32_t number = numbers[index];
+    if (number >= 0)
+        return;
+    const char* written = skipBlanks(skipBlanks(name.source + name.length) + 1);
+    const std::size_t writtenLength = 1 + std::strspn(written + 1, "0123456789");
+    Message message;
+    clearMessage(message);
+    appendText(message, headerRecordName(record));
+    appendText(message, " number ");
+    appendQuoted(message, written, writtenLength);
+    appendText(message, " is ");
+    appendNumber(message, number);
+    appendText(message, " in the MIB");
+    if (*written != '-')
+        appendText(message, " (numbers wrap around past 2147483647)");
+    appendText(message, ": no OID arc is negative, and net-snmp reads it as a huge one; use a "
+                        "number from 0 to 2147483647");
+    reportFinding(*check.sink, placeInPiece(check, written), Severity::Error, "negative-arc",
+                  message);
+}
+
+void checkPlaced(void* context, const PlacedItem& item) {
+    Check& check = *static_cast<Check*>(context);
+    const ObjectPath& path = check.paths.lastPlaced;
+    const std::size_t nameLength = static_cast<std::size_t>(item.nameLength);
+    Message message;
+    clearMessage(message);
+    switch (item.what) {
+    case Placed::Node:
+    case Placed::Object: {
+        DefinedName name{};
+        name.kind = item.what == Placed::Node ? NameKind::Node : NameKind::Object;
+        name.text = item.name;
+        name.length = nameLength;
+        const bool afterLeadingDots = item.depth > path.leadingDots;
+        // A chained name starts with its parent's name only when the record spells the parent
+        // as it was defined: an open node is recognised ignoring case.
+        const std::size_t prefix =
+            afterLeadingDots ? static_cast<std::size_t>(slotLength(path, item.depth - 1)) : 0;
+        const bool spelledAsParent = static_cast<std::size_t>(item.parent->nameLength) == prefix &&
+                                     std::memcmp(item.parent->name, path.text, prefix) == 0;
+        name.newFrom = spelledAsParent ? prefix : 0;
+        name.source = check.path;
+        name.sourceLength = check.pathLength;
+        name.leadingDots = static_cast<std::size_t>(path.leadingDots);
+        name.emptyComponent = afterLeadingDots ? path.leadingDots : item.depth - 1;
+        checkDefinedName(check, name, item.parent, item.number);
+        if (item.what != Placed::Object || check.typeLetter != 'q')
+            return;
+        appendText(message, "letter 'q' gives SYNTAX COUNTER64, a type SMI spells Counter64: "
+                            "net-snmp, libsmi and npm load object ");
+        appendQuoted(message, item.name, nameLength);
+        appendText(message, " without a type; use 'c', 'i' or 'l' if an INTEGER will do");
+        reportFinding(*check.sink, placeInPiece(check, typeLetterAt(check)), Severity::Warning,
+                      "counter64", message);
+        return;
+    }
+    case Placed::UnknownTypeLetter:
+        appendText(message, "type letter ");
+        appendQuoted(message, &check.typeLetter, 1);
+        appendText(message, " is none of c, i, l, b, s, q (letters are case-sensitive): object ");
+        appendQuoted(message, item.name, nameLength);
+        appendText(message, " is left out of the MIB");
+        reportFinding(*check.sink, placeInPiece(check, typeLetterAt(check)), Severity::Error,
+                      "unknown-type", message);
+        return;
+    case Placed::OpenNodeOnly:
+        break;
+    }
+    appendQuoted(message, check.path, check.pathLength);
+    appendText(message, " names the open node ");
+    appendQuoted(message, item.name, nameLength);
+    appendText(message, ", not an object: nothing is written for this record; give the object a "
+                        "name of its own");
+    reportFinding(*check.sink, placeInPiece(check, check.path), Severity::Error, "names-open-node",
+                  message);
+}

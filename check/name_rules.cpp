@@ -1,0 +1,196 @@
+// SMI descriptor rules: a letter first, lower case; then letters, digits and single hyphens, no
+// hyphen at the end; not a keyword; at most 64 characters.
+#include "name_rules.h"
+
+#include <cstring>
+
+namespace {
+
+bool isUpper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+
+bool isLower(char c) {
+    return c >= 'a' && c <= 'z';
+}
+
+bool isDescriptorCharacter(char c) {
+    return isUpper(c) || isLower(c) || (c >= '0' && c <= '9') || c == '-';
+}
+
+struct ReservedWord {
+    const char* text;
+    std::size_t length;
+};
+
+template <std::size_t N> constexpr ReservedWord word(const char (&text)[N]) {
+    return ReservedWord{text, N - 1};
+}
+
+// The reserved keywords of SMIv2 (RFC 2578, section 3.7), which no descriptor may be, and the
+// lower-case words net-snmp's MIB parser takes as keywords wherever they stand: a module that
+// defines one of them is refused (measured with net-snmp 5.9.3).
+constexpr ReservedWord ReservedWords[] = {
+    word("ABSENT"),
+    word("ACCESS"),
+    word("AGENT-CAPABILITIES"),
+    word("ANY"),
+    word("APPLICATION"),
+    word("AUGMENTS"),
+    word("BEGIN"),
+    word("BIT"),
+    word("BITS"),
+    word("BOOLEAN"),
+    word("BY"),
+    word("CHOICE"),
+    word("COMPONENT"),
+    word("COMPONENTS"),
+    word("CONTACT-INFO"),
+    word("CREATION-REQUIRES"),
+    word("Counter32"),
+    word("Counter64"),
+    word("DEFAULT"),
+    word("DEFINED"),
+    word("DEFINITIONS"),
+    word("DEFVAL"),
+    word("DESCRIPTION"),
+    word("DISPLAY-HINT"),
+    word("END"),
+    word("ENUMERATED"),
+    word("ENTERPRISE"),
+    word("EXPLICIT"),
+    word("EXPORTS"),
+    word("EXTERNAL"),
+    word("FALSE"),
+    word("FROM"),
+    word("GROUP"),
+    word("Gauge32"),
+    word("IDENTIFIER"),
+    word("IMPLICIT"),
+    word("IMPLIED"),
+    word("IMPORTS"),
+    word("INCLUDES"),
+    word("INDEX"),
+    word("INTEGER"),
+    word("Integer32"),
+    word("IpAddress"),
+    word("LAST-UPDATED"),
+    word("MANDATORY-GROUPS"),
+    word("MAX"),
+    word("MAX-ACCESS"),
+    word("MIN"),
+    word("MIN-ACCESS"),
+    word("MINUS-INFINITY"),
+    word("MODULE"),
+    word("MODULE-COMPLIANCE"),
+    word("MODULE-IDENTITY"),
+    word("NOTIFICATION-GROUP"),
+    word("NOTIFICATION-TYPE"),
+    word("NOTIFICATIONS"),
+    word("NULL"),
+    word("OBJECT"),
+    word("OBJECT-GROUP"),
+    word("OBJECT-IDENTITY"),
+    word("OBJECT-TYPE"),
+    word("OBJECTS"),
+    word("OCTET"),
+    word("OF"),
+    word("OPTIONAL"),
+    word("ORGANIZATION"),
+    word("Opaque"),
+    word("PLUS-INFINITY"),
+    word("PRESENT"),
+    word("PRIVATE"),
+    word("PRODUCT-RELEASE"),
+    word("REAL"),
+    word("REFERENCE"),
+    word("REVISION"),
+    word("SEQUENCE"),
+    word("SET"),
+    word("SIZE"),
+    word("STATUS"),
+    word("STRING"),
+    word("SUPPORTS"),
+    word("SYNTAX"),
+    word("TAGS"),
+    word("TEXTUAL-CONVENTION"),
+    word("TRAP-TYPE"),
+    word("TRUE"),
+    word("TimeTicks"),
+    word("UNITS"),
+    word("UNIVERSAL"),
+    word("Unsigned32"),
+    word("VARIABLES"),
+    word("VARIATION"),
+    word("WITH"),
+    word("WRITE-SYNTAX"),
+    // net-snmp's own
+    word("accessible-for-notify"),
+    word("current"),
+    word("deprecated"),
+    word("mandatory"),
+    word("not-accessible"),
+    word("not-implemented"),
+    word("obsolete"),
+    word("optional"),
+    word("read-create"),
+    word("read-only"),
+    word("read-write"),
+    word("write-only"),
+};
+
+constexpr std::size_t longestReservedWord() {
+    std::size_t longest = 0;
+    for (const ReservedWord& reserved : ReservedWords)
+        longest = reserved.length > longest ? reserved.length : longest;
+    return longest;
+}
+
+} // namespace
+
+bool isReservedWord(const char* name, std::size_t length) {
+    // Most names are longer than any keyword: they need no search.
+    if (length > longestReservedWord())
+        return false;
+    for (const ReservedWord& reserved : ReservedWords)
+        if (reserved.length == length && std::memcmp(reserved.text, name, length) == 0)
+            return true;
+    return false;
+}
+
+int checkName(const char* name, std::size_t length, std::size_t newFrom,
+              NameFinding (&found)[MaxNameFindings]) {
+    int count = 0;
+    if (length == 0) {
+        found[count++] = NameFinding{NameFault::Empty, 0};
+        return count;
+    }
+    // The first character decides both start rules; any character after it is looked at once.
+    std::size_t from = newFrom;
+    if (newFrom == 0) {
+        if (isUpper(name[0]))
+            found[count++] = NameFinding{NameFault::UpperCaseStart, 0};
+        else if (!isLower(name[0]))
+            found[count++] = NameFinding{NameFault::NonLetterStart, 0};
+        from = 1;
+    }
+    for (std::size_t i = from; i < length; ++i) {
+        if (!isDescriptorCharacter(name[i])) {
+            found[count++] = NameFinding{NameFault::InvalidCharacter, i};
+            break;
+        }
+    }
+    // A pair of hyphens counts where its first one stands; a parent's trailing hyphen was
+    // reported with the parent.
+    for (std::size_t i = newFrom; i < length; ++i) {
+        if (name[i] == '-' && (i + 1 == length || name[i + 1] == '-')) {
+            found[count++] = NameFinding{NameFault::Hyphen, i};
+            break;
+        }
+    }
+    if (isReservedWord(name, length))
+        found[count++] = NameFinding{NameFault::ReservedWord, 0};
+    if (length > MaxDescriptorLength && newFrom <= MaxDescriptorLength)
+        found[count++] = NameFinding{NameFault::TooLong, MaxDescriptorLength};
+    return count;
+}

@@ -1,0 +1,34 @@
+// The rules an SMI descriptor keeps, and the names of a module that break them.
+#pragma once
+
+#include <cstddef>
+
+// SMI's limit on the length of a descriptor.
+constexpr std::size_t MaxDescriptorLength = 64;
+
+enum class NameFault {
+    Empty,            // no characters at all
+    UpperCaseStart,   // starts with an upper-case letter
+    NonLetterStart,   // starts with a digit or another character that is not a letter
+    InvalidCharacter, // holds a character other than a letter, a digit or a hyphen
+    Hyphen,           // has two hyphens in a row or ends in a hyphen
+    ReservedWord,     // is a keyword of MIB files
+    TooLong,          // longer than MaxDescriptorLength
+};
+
+struct NameFinding {
+    NameFault fault;
+    std::size_t at; // the name's character the fault is found at
+};
+
+// At most one finding of each fault.
+constexpr int MaxNameFindings = 7;
+
+// Checks a name of `length` bytes. Its characters before `newFrom` are the name of its parent,
+// with which a chained name starts and which was checked when the parent was defined: a fault
+// found there is not reported again, so a fault is reported once, where it comes from, and not
+// with every name under it. Fills `found` in the order of the faults above; returns how many.
+int checkName(const char* name, std::size_t length, std::size_t newFrom,
+              NameFinding (&found)[MaxNameFindings]);
+
+bool isReservedWord(const char* name, std::size_t length);

@@ -1,0 +1,102 @@
+// travix-check's command line: options, several files, files it cannot read, and exit statuses.
+#include "travix_process.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const char Clean[] = "acme = 555\nrouter = 5\nver = 2\nbld = 7\nsys.name = s, 1\n";
+const char WarningOnly[] = "acme = 555\nrouter = 5\nver = 2\nbld = 7\nsys.up = q, 1\n";
+const char WithError[] = "acme = 555\nrouter = 5\nver = 2\nbld = 7\nSys.name = s, 1\n";
+
+const char UpTimeWarning[] =
+    "warning.def:5:10: warning: letter 'q' gives SYNTAX COUNTER64, a type SMI spells Counter64: "
+    "net-snmp, libsmi and npm load object 'sys-up' without a type; use 'c', 'i' or 'l' if an "
+    "INTEGER will do [counter64]\n";
+const char UpperCaseError[] =
+    "error.def:5:1: error: node 'Sys' starts with an upper-case letter: libsmi drops it and pysmi "
+    "refuses the module; start the path with a lower-case letter [upper-case-start]\n";
+const char Usage[] = "Usage: travix-check [--werror] FILE...\n";
+
+class CommandLine : public testing::Test {
+  protected:
+    void SetUp() override {
+        scratch = makeScratchDirectory();
+        ASSERT_FALSE(scratch.empty());
+        writeFileBytes(scratch + "/clean.def", Clean);
+        writeFileBytes(scratch + "/warning.def", WarningOnly);
+        writeFileBytes(scratch + "/error.def", WithError);
+        writeFileBytes(scratch + "/-dash.def", Clean);
+        makeDirectory(scratch + "/folder.def");
+    }
+    void TearDown() override { removeTree(scratch); }
+
+    std::string scratch;
+};
+
+TEST_F(CommandLine, ExitStatusAndOutputs) {
+    struct Case {
+        const char* about;
+        std::vector<std::string> arguments;
+        std::string out;
+        std::string err;
+        int status;
+    } cases[] = {
+        {"a clean file", {"clean.def"}, "", "", 0},
+        {"warnings alone pass", {"warning.def"}, UpTimeWarning, "", 0},
+        {"--werror fails on warnings", {"--werror", "warning.def"}, UpTimeWarning, "", 1},
+        {"an error fails", {"error.def"}, UpperCaseError, "", 1},
+        {"every file is checked, in order",
+         {"error.def", "clean.def", "warning.def"},
+         std::string(UpperCaseError) + UpTimeWarning,
+         "",
+         1},
+        {"options may follow files", {"warning.def", "--werror"}, UpTimeWarning, "", 1},
+        {"-- ends the options", {"--", "-dash.def"}, "", "", 0},
+        {"a missing file is trouble, the others are still checked",
+         {"missing.def", "error.def"},
+         UpperCaseError,
+         "travix-check: cannot open missing.def: No such file or directory\n",
+         2},
+        {"no file", {}, "", std::string("travix-check: no definition file given\n") + Usage, 2},
+        {"an unknown option",
+         {"--strict", "clean.def"},
+         "",
+         std::string("travix-check: unknown option '--strict'\n") + Usage,
+         2},
+        {"--version", {"--version"}, "travix-check 2.10\n", "", 0},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = runProgram(CHECK_BINARY, c.arguments, scratch);
+        // Both outputs are text streams: on Windows each line ends in CR LF.
+        EXPECT_EQ(run.out, asMibOnDisk(c.out)) << c.about;
+        EXPECT_EQ(run.err, asMibOnDisk(c.err)) << c.about;
+        EXPECT_EQ(run.exitStatus, c.status) << c.about;
+    }
+}
+
+// A directory opens on some systems and fails at its first read; elsewhere it does not open.
+TEST_F(CommandLine, AFolderIsTrouble) {
+    const ProgramRun run = runProgram(CHECK_BINARY, {"folder.def", "clean.def"}, scratch);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.exitStatus, 2);
+    const std::string expected = directoriesOpenAsFiles()
+                                     ? "travix-check: cannot read folder.def: Is a directory\n"
+                                     : "travix-check: cannot open folder.def: ";
+    EXPECT_EQ(run.err.compare(0, asMibOnDisk(expected).size(), asMibOnDisk(expected)), 0)
+        << run.err;
+}
+
+TEST_F(CommandLine, HelpNamesEveryOptionAndTheExitStatuses) {
+    const ProgramRun run = runProgram(CHECK_BINARY, {"--help", "error.def"}, scratch);
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out.compare(0, asMibOnDisk(Usage).size(), asMibOnDisk(Usage)), 0) << run.out;
+    for (const char* named : {"--werror", "--help", "--version", "Exit status: 0"})
+        EXPECT_NE(run.out.find(named), std::string::npos) << named;
+}
+
+} // namespace
