@@ -50,18 +50,20 @@ endif()
 if(WIN32)
     # Windows: a zip to unpack anywhere. Beside the installed tree (bin/travix.exe, the
     # RFC1155-SMI module in share/travix/mibs, the CMake package) it holds the README and the
-    # manual as HTML, since Windows has no man.
+    # manual pages as HTML, since Windows has no man.
     install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
     find_program(TRAVIX_MANDOC mandoc)
     if(TRAVIX_MANDOC)
-        set(manual_html ${PROJECT_BINARY_DIR}/travix.html)
-        add_custom_command(OUTPUT ${manual_html}
-            COMMAND ${TRAVIX_MANDOC} -T html ${PROJECT_SOURCE_DIR}/docs/travix.1
-                    > ${manual_html}
-            DEPENDS ${PROJECT_SOURCE_DIR}/docs/travix.1
-            COMMENT "Rendering the manual page as HTML")
-        add_custom_target(travix_manual_html ALL DEPENDS ${manual_html})
-        install(FILES ${manual_html} DESTINATION .)
+        foreach(page IN LISTS TRAVIX_MAN_PAGES)
+            get_filename_component(name ${page} NAME_WE)
+            set(manual_html ${PROJECT_BINARY_DIR}/${name}.html)
+            add_custom_command(OUTPUT ${manual_html}
+                COMMAND ${TRAVIX_MANDOC} -T html ${page} > ${manual_html}
+                DEPENDS ${page}
+                COMMENT "Rendering the manual page ${name} as HTML")
+            add_custom_target(${name}_manual_html ALL DEPENDS ${manual_html})
+            install(FILES ${manual_html} DESTINATION .)
+        endforeach()
     else()
         message(STATUS "mandoc not found: the Windows package goes without the HTML manual")
     endif()

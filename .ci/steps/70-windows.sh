@@ -63,7 +63,8 @@ zip_file=build-windows/travix-2.10-win64.zip
 mkdir "$scratch/unpacked"
 (cd "$scratch/unpacked" && cmake -E tar xf "$OLDPWD/$zip_file")
 top="$scratch/unpacked/travix-2.10-win64"
-for file in bin/travix.exe README.md travix.html share/travix/mibs/RFC1155-SMI.txt; do
+for file in bin/travix.exe bin/travix-check.exe README.md travix.html travix-check.html \
+    share/travix/mibs/RFC1155-SMI.txt; do
     if [ ! -s "$top/$file" ]; then
         echo "$zip_file lacks $file" >&2
         exit 1
@@ -72,4 +73,5 @@ done
 (cd "$scratch" && wine "$top/bin/travix.exe" "$OLDPWD/examples/router.def" router.mib) \
     | tr -d '\r' | grep -qx 'Done\.'
 grep -q $'^END\r$' "$scratch/router.mib"
-echo "$zip_file: $(cmake -E tar tf "$zip_file" | grep -vc '/$') files, travix.exe converts the example"
+wine "$top/bin/travix-check.exe" examples/router.def
+echo "$zip_file: $(cmake -E tar tf "$zip_file" | grep -vc '/$') files, travix.exe converts the example, travix-check.exe passes it"
