@@ -270,13 +270,8 @@ bool startCheck(Check& check, std::FILE* file, FindingSink& sink, std::FILE* con
     check.sink = &sink;
     attachLineReader(check.reader, file);
     check.headerState = 0;
-    std::memset(&check.header, 0, sizeof check.header);
-    check.counters = RunCounters{0, 0, 0};
-    check.paths.openDepth = 0;
-    check.paths.lastPlaced.slots = 0;
-    check.mib.file = nullptr;
-    check.mib.writeFailed = false;
-    check.mib.used = 0;
+    clearRunState(check.header, check.counters, check.paths);
+    resetMibStream(check.mib);
     check.listener = PlacementListener{checkPlaced, &check};
     check.writer = MibWriter{&check.mib, &check.counters, &check.paths, console};
     check.namesFullReported = false;

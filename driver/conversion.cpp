@@ -14,13 +14,8 @@ const char Banner[] = "\r\nTRAVIX Ver 2.10  " __DATE__ " " __TIME__ " ";
 
 void resetRun(Conversion& run) {
     run.headerState = 0;
-    std::memset(&run.header, 0, sizeof run.header);
-    run.counters = RunCounters{0, 0, 0};
-    run.paths.openDepth = 0;
-    run.paths.lastPlaced.slots = 0;
-    run.mib.file = nullptr;
-    run.mib.writeFailed = false;
-    run.mib.used = 0;
+    clearRunState(run.header, run.counters, run.paths);
+    resetMibStream(run.mib);
     run.writer = MibWriter{&run.mib, &run.counters, &run.paths, run.console};
 }
 

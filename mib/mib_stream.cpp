@@ -16,6 +16,12 @@ void flushBuffer(MibStream& stream) {
 
 } // namespace
 
+void resetMibStream(MibStream& stream) {
+    stream.file = nullptr;
+    stream.writeFailed = false;
+    stream.used = 0;
+}
+
 void attachMibStream(MibStream& stream, std::FILE* file) {
     stream.file = file;
     stream.used = 0;

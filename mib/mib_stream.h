@@ -22,6 +22,9 @@ struct MibStream {
     char buffer[MibStreamBufferSize];
 };
 
+// Holds no file, has nothing buffered and no failure: the state every run starts from.
+void resetMibStream(MibStream& stream);
+
 // Starts holding `file` (already open for writing, unbuffered or not).
 void attachMibStream(MibStream& stream, std::FILE* file);
 

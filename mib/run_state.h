@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 // Size of the line buffer and of every name buffer filled from a line: one read delivers at most
 // LineBufferSize - 1 characters, so no name taken from a line can be longer than that.
@@ -60,4 +61,13 @@ struct PathTable {
 // Adds one with two's-complement wrap-around, so no count can overflow into undefined behaviour.
 inline std::int32_t wrappingIncrement(std::int32_t value) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) + 1u);
+}
+
+// What a run starts from: no header values, zero counts, nothing open but for the slot of the
+// build node, which the module header fills.
+inline void clearRunState(HeaderValues& header, RunCounters& counters, PathTable& paths) {
+    std::memset(&header, 0, sizeof header);
+    counters = RunCounters{0, 0, 0};
+    paths.openDepth = 0;
+    paths.lastPlaced.slots = 0;
 }

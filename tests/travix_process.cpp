@@ -12,6 +12,13 @@ const char* travixBinary() {
     return chosen != nullptr && *chosen != '\0' ? chosen : TRAVIX_BINARY;
 }
 
+TravixRun runTravix(const std::vector<std::string>& arguments, const std::string& workDirectory) {
+    const ProgramRun program = runProgram(travixBinary(), arguments, workDirectory);
+    // travix writes nothing there itself; a sanitizer's report is passed on to the test's log.
+    std::fputs(program.err.c_str(), stderr);
+    return TravixRun{maskBanner(program.out), program.exitStatus};
+}
+
 std::string maskBanner(const std::string& console) {
     static const char prefix[] = "\r\nTRAVIX Ver 2.10  ";
     static const char mask[] = "MMM DD YYYY HH:MM:SS";

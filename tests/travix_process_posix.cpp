@@ -11,7 +11,7 @@ namespace {
 
 // The program that runs travix when it is built for another CPU (qemu-user and its options),
 // followed by `program` itself: exec cannot start a foreign binary without the kernel's help.
-std::vector<const char*> commandWords(const char* program = travixBinary()) {
+std::vector<const char*> commandWords(const char* program) {
     std::vector<const char*> words;
 #ifdef TRAVIX_EMULATOR
     static const char* const emulator[] = {TRAVIX_EMULATOR};
@@ -25,43 +25,6 @@ std::vector<const char*> commandWords(const char* program = travixBinary()) {
 } // namespace
 
 const char MibLineEnd[] = "\n";
-
-TravixRun runTravix(const std::vector<std::string>& arguments, const std::string& workDirectory) {
-    TravixRun run{std::string(), -1};
-    std::vector<char*> argv;
-    for (const char* word : commandWords())
-        argv.push_back(const_cast<char*>(word));
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return run;
-    pid_t child = fork();
-    if (child == 0) {
-        dup2(pipeEnds[1], STDOUT_FILENO);
-        close(pipeEnds[0]);
-        close(pipeEnds[1]);
-        int empty = open("/dev/null", O_RDONLY);
-        dup2(empty, STDIN_FILENO);
-        if (chdir(workDirectory.c_str()) != 0)
-            _exit(127);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    close(pipeEnds[1]);
-    char chunk[4096];
-    ssize_t got;
-    while ((got = read(pipeEnds[0], chunk, sizeof chunk)) > 0)
-        run.console.append(chunk, static_cast<size_t>(got));
-    close(pipeEnds[0]);
-    int status = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
-        run.exitStatus = WEXITSTATUS(status);
-    run.console = maskBanner(run.console);
-    return run;
-}
 
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const std::string& workDirectory) {

@@ -32,55 +32,6 @@ void appendQuoted(std::string& commandLine, const std::string& argument) {
 
 const char MibLineEnd[] = "\r\n";
 
-TravixRun runTravix(const std::vector<std::string>& arguments, const std::string& workDirectory) {
-    TravixRun run{std::string(), -1};
-    std::string commandLine;
-    appendQuoted(commandLine, travixBinary());
-    for (const std::string& argument : arguments) {
-        commandLine += ' ';
-        appendQuoted(commandLine, argument);
-    }
-
-    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    HANDLE readEnd = nullptr;
-    HANDLE writeEnd = nullptr;
-    if (!CreatePipe(&readEnd, &writeEnd, &inherited, 0))
-        return run;
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    HANDLE empty = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
-                               OPEN_EXISTING, 0, nullptr);
-
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = empty;
-    startup.hStdOutput = writeEnd;
-    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    PROCESS_INFORMATION child{};
-    const BOOL started = CreateProcessA(travixBinary(), &commandLine[0], nullptr, nullptr, TRUE, 0,
-                                        nullptr, workDirectory.c_str(), &startup, &child);
-    // The child holds its own copies; the pipe ends once the child's copy is closed too.
-    CloseHandle(writeEnd);
-    if (empty != INVALID_HANDLE_VALUE)
-        CloseHandle(empty);
-    if (started) {
-        char chunk[4096];
-        DWORD got = 0;
-        while (ReadFile(readEnd, chunk, sizeof chunk, &got, nullptr) && got > 0)
-            run.console.append(chunk, got);
-        WaitForSingleObject(child.hProcess, INFINITE);
-        DWORD status = 0;
-        // Exception codes (0xC0000005 and the like) are no exit status.
-        if (GetExitCodeProcess(child.hProcess, &status) && (status & 0xC0000000u) != 0xC0000000u)
-            run.exitStatus = static_cast<int>(status);
-        CloseHandle(child.hThread);
-        CloseHandle(child.hProcess);
-    }
-    CloseHandle(readEnd);
-    run.console = maskBanner(run.console);
-    return run;
-}
-
 // The child's standard output and error go to two files in a scratch folder, read when it ends:
 // no pipe can fill and stall it, with no thread to drain a second one.
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
