@@ -217,7 +217,7 @@ bool checkPiece(Walk& walk, char* piece, std::size_t length) {
         trimLineEnd(piece);
         if (!hasEquals(piece))
             return true;
-        if (firstRest && !walk.longLineReported)
+        if (restOfLine && !walk.longLineReported)
             reportLongLine(walk, piece, "the rest of it, from here, as a header record of its own");
         return takeHeaderRecord(check, piece);
     }
@@ -227,14 +227,14 @@ bool checkPiece(Walk& walk, char* piece, std::size_t length) {
     std::int32_t number = 0;
     const int fields = scanObjectRecord(piece, path, typeLetter, number);
     if (fields == 3) {
-        if (firstRest && !walk.longLineReported)
+        if (restOfLine && !walk.longLineReported)
             reportLongLine(walk, piece, "the rest of it, from here, as a record of its own");
         placeRecord(check, path, typeLetter);
         return true;
     }
     trimLineEnd(piece);
     if (restOfLine) {
-        if (firstRest && !walk.longLineReported)
+        if (restOfLine && !walk.longLineReported)
             reportLongLine(walk, piece,
                            "the rest of it, from here, as a line of its own, which stops the "
                            "run: ",
