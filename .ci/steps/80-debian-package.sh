@@ -64,13 +64,15 @@ cp tests/cases/worked_example/input.def "$work/"
 cmp "$work/out.mib" tests/cases/worked_example/out.mib
 # net-snmp finds the installed RFC1155-SMI by -M or by MIBDIRS, as the README says.
 expected_oid=.1.3.6.1.4.1.555.5.2.7.2.1.1
+# net-snmp's first run on a machine says it made its state folder; any other message fails.
+first_run_notice='^Created directory: '
 for how in "-M /usr/share/travix/mibs" "MIBDIRS=+/usr/share/travix/mibs"; do
     if [ "${how%%=*}" = MIBDIRS ]; then
         oid=$(cd "$work" && env "$how" snmptranslate -m ./out.mib -Pw -On \
-            ZORVEN::if-table-if-entry-index 2>&1)
+            ZORVEN::if-table-if-entry-index 2>&1 | grep -v "$first_run_notice")
     else
         oid=$(cd "$work" && snmptranslate $how -m ./out.mib -Pw -On \
-            ZORVEN::if-table-if-entry-index 2>&1)
+            ZORVEN::if-table-if-entry-index 2>&1 | grep -v "$first_run_notice")
     fi
     if [ "$oid" != "$expected_oid" ]; then
         echo "snmptranslate with $how gave '$oid', expected $expected_oid" >&2
