@@ -46,10 +46,6 @@ inline SourcePlace placeInPiece(const Check& check, const char* at) {
     return SourcePlace{check.line, check.column + static_cast<std::uint64_t>(at - check.piece)};
 }
 
-// Past the white space a blank of the scan formats skips (blank, tab, vertical tab, form feed):
-// for pointing at a record's fields in findings.
-const char* skipBlanks(const char* text);
-
 // Checks a header record's name and number once it is accepted, and defines its name.
 void checkHeaderName(Check& check, HeaderRecord record);
 

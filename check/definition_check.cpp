@@ -61,17 +61,27 @@ bool checkHiddenText(Check& check, const char* piece, std::size_t length) {
     return false;
 }
 
-// What a header record that does not scan looks like, and where.
-const char* headerScanProblem(const char* line, const char*& at) {
+// What is wrong in the "name =" part of a record that does not scan (its first word a path in an
+// object record), and where; null when that part reads well, with `at` on the field after it.
+const char* nameAndEqualsProblem(const char* line, bool isPath, const char*& at) {
     const ScannedWord name = scanRecordName(line);
     if (const void* equals = std::memchr(name.start, '=', name.length)) {
         at = static_cast<const char*>(equals);
-        return at == name.start ? "no name before '='" : "no blank before '='";
+        if (at != name.start)
+            return "no blank before '='";
+        return isPath ? "no path before '='" : "no name before '='";
     }
     at = skipBlanks(name.start + name.length);
     if (*at != '=')
-        return "expected '=' after the name";
+        return isPath ? "expected '=' after the path" : "expected '=' after the name";
     at = skipBlanks(at + 1);
+    return nullptr;
+}
+
+// What a header record that does not scan looks like, and where.
+const char* headerScanProblem(const char* line, const char*& at) {
+    if (const char* problem = nameAndEqualsProblem(line, false, at))
+        return problem;
     return "expected a number after '='";
 }
 
@@ -124,18 +134,12 @@ bool takeHeaderRecord(Check& check, const char* line) {
 
 // Why an object line that does not scan ends the run, and where.
 const char* objectScanProblem(const char* line, int fields, const char*& at) {
-    const ScannedWord path = scanRecordName(line);
     if (fields < 2) {
-        if (const void* equals = std::memchr(path.start, '=', path.length)) {
-            at = static_cast<const char*>(equals);
-            return at == path.start ? "no path before '='" : "no blank before '='";
-        }
-        at = skipBlanks(path.start + path.length);
-        if (*at != '=')
-            return "expected '=' after the path";
-        at = skipBlanks(at + 1);
+        if (const char* problem = nameAndEqualsProblem(line, true, at))
+            return problem;
         return "expected a type letter after '='";
     }
+    const ScannedWord path = scanRecordName(line);
     at = skipBlanks(skipBlanks(path.start + path.length) + 1) + 1;
     if (*at != ',')
         return "expected ',' directly after the type letter";

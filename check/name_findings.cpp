@@ -287,10 +287,6 @@ const char* headerRecordName(HeaderRecord record) {
     return "build";
 }
 
-const char* skipBlanks(const char* text) {
-    return text + std::strspn(text, " \t\v\f");
-}
-
 void checkHeaderName(Check& check, HeaderRecord record) {
     const HeaderValues& header = check.header;
     const char* names[] = {header.enterpriseName, header.unitName, header.versionName,

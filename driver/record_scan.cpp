@@ -73,6 +73,11 @@ bool matchEquals(const char*& p) {
 
 } // namespace
 
+const char* skipBlanks(const char* text) {
+    skipSpace(text);
+    return text;
+}
+
 ScannedWord scanRecordName(const char* line) {
     const char* p = line;
     return takeWord(p);

@@ -18,6 +18,10 @@ struct ScannedWord {
     std::size_t length;
 };
 
+// Past the white space a blank of the scan formats matches (blank, tab, vertical tab, form feed),
+// which is where a record's next field starts.
+const char* skipBlanks(const char* text);
+
 // The first "%s" of `line`: where a record's name stands, as either scan takes it.
 ScannedWord scanRecordName(const char* line);
 
