@@ -13,16 +13,6 @@ namespace {
 
 using namespace expected;
 
-std::string readBack(std::FILE* file) {
-    std::string bytes;
-    std::rewind(file);
-    char chunk[4096];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.append(chunk, got);
-    return bytes;
-}
-
 // Converts `definitionPath` into `mibPath` in this process; returns the console text.
 std::string convert(const std::string& definitionPath, const std::string& mibPath) {
     std::string program = "travix";
@@ -33,7 +23,7 @@ std::string convert(const std::string& definitionPath, const std::string& mibPat
     if (console == nullptr)
         return std::string();
     runConversion(3, argv, console);
-    std::string text = readBack(console);
+    std::string text = readStreamBytes(console);
     std::fclose(console);
     return text;
 }

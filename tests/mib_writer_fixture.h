@@ -4,6 +4,7 @@
 
 #include "expected_text.h"
 #include "mib/mib_text.h"
+#include "travix_process.h"
 
 #include <cstdio>
 #include <cstring>
@@ -34,14 +35,9 @@ struct MibWriterFixture {
     // Everything written so far (the tests stay far below one buffer's worth).
     std::string written() const { return std::string(stream.buffer, stream.used); }
     std::string consoleText() {
-        std::string text;
         if (console == nullptr)
             return "(no temporary file for the console)";
-        std::rewind(console);
-        char chunk[4096];
-        std::size_t got;
-        while ((got = std::fread(chunk, 1, sizeof chunk, console)) > 0)
-            text.append(chunk, got);
+        std::string text = readStreamBytes(console);
         std::fseek(console, 0, SEEK_END); // later writes go after what was read
         return text;
     }

@@ -58,15 +58,21 @@ std::vector<std::string> folderEntries(const std::string& folder) {
     return names;
 }
 
-std::string readFileBytes(const std::string& path) {
+std::string readStreamBytes(std::FILE* stream) {
     std::string bytes;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return bytes;
+    std::rewind(stream);
     char chunk[65536];
     size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+    while ((got = std::fread(chunk, 1, sizeof chunk, stream)) > 0)
         bytes.append(chunk, got);
+    return bytes;
+}
+
+std::string readFileBytes(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return std::string();
+    std::string bytes = readStreamBytes(file);
     std::fclose(file);
     return bytes;
 }

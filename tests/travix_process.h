@@ -69,6 +69,8 @@ bool fileExists(const std::string& path);
 // The names in a folder, sorted, without those starting with '.'; none if it cannot be read.
 std::vector<std::string> folderEntries(const std::string& folder);
 std::string readFileBytes(const std::string& path);
+// Everything an open stream holds, read from its start (a temporary file written before).
+std::string readStreamBytes(std::FILE* stream);
 void writeFileBytes(const std::string& path, const std::string& bytes);
 bool makeDirectory(const std::string& path);
 bool makeHardLink(const std::string& target, const std::string& link);
