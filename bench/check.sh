@@ -5,35 +5,19 @@
 #
 #   bench/check.sh [RECORDS ...]        default: 1000000
 #
-# BENCH_REPEATS (default 11) sets how often each is timed, BENCH_BUILD_DIR (default build-bench)
-# where the release build goes, BENCH_WORK_DIR (default inside it) where the files go.
+# The settings from the environment are listed in bench/common.sh.
 set -euo pipefail
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${BENCH_BUILD_DIR:-$root/build-bench}
-work=${BENCH_WORK_DIR:-$build/bench-data}
-repeats=${BENCH_REPEATS:-11}
-seed=1
+source "$(dirname "$0")/common.sh"
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(1000000)
 
-if [ ! -x /usr/bin/time ]; then
-    echo "bench/check.sh needs /usr/bin/time (Debian package time; bash .ci/install-deps)" >&2
-    exit 1
-fi
+require_time bench/check.sh
 
 echo "Building release binaries in $build"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTRAVIX_TESTS=OFF >/dev/null
-cmake --build "$build" -j2 --target travix travix-check generate_definitions >/dev/null
+build_release travix travix-check
 travix=$build/travix
 check=$build/travix-check
-generate=$build/bench/generate_definitions
-mkdir -p "$work"
-cd "$work"
-
-nanoseconds() { date +%s%N; }
-median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-seconds() { awk -v ns="$1" 'BEGIN { printf "%.3f", ns / 1e9 }'; }
 
 printf '%9s %9s %9s %6s %14s %9s\n' records "travix s" "check s" ratio "check RSS KiB" findings
 missed=()

@@ -6,30 +6,18 @@
 #
 #   bench/run.sh [RECORDS ...]          default: 10000 1000000
 #
-# BENCH_REPEATS (default 11) sets how often each is timed, BENCH_BUILD_DIR (default build-bench)
-# where the release build goes, BENCH_WORK_DIR (default inside it) where the files go.
+# The settings from the environment are listed in bench/common.sh.
 set -euo pipefail
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${BENCH_BUILD_DIR:-$root/build-bench}
-work=${BENCH_WORK_DIR:-$build/bench-data}
-repeats=${BENCH_REPEATS:-11}
-seed=1
+source "$(dirname "$0")/common.sh"
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(10000 1000000)
 
-if [ ! -x /usr/bin/time ]; then
-    echo "bench/run.sh needs /usr/bin/time (Debian package time; bash tools/install-packages.sh .ci/packages)" >&2
-    exit 1
-fi
+require_time bench/run.sh
 
 echo "Building a release binary in $build"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTRAVIX_TESTS=OFF >/dev/null
-cmake --build "$build" -j2 --target travix generate_definitions >/dev/null
+build_release travix
 travix=$build/travix
-generate=$build/bench/generate_definitions
-mkdir -p "$work"
-cd "$work"
 
 # Address-space randomisation spreads the peak resident memory of one and the same run over a
 # few hundred KiB; with a fixed layout fewer values are left (see the RSS runs below).
@@ -37,10 +25,6 @@ fixed_layout=()
 if setarch "$(uname -m)" -R true 2>/dev/null; then
     fixed_layout=(setarch "$(uname -m)" -R)
 fi
-
-nanoseconds() { date +%s%N; }
-median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-seconds() { awk -v ns="$1" 'BEGIN { printf "%.3f", ns / 1e9 }'; }
 
 first() { printf '%s\n' "$@" | sort -n | head -n 1; }
 last() { printf '%s\n' "$@" | sort -n | tail -n 1; }
