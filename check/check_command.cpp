@@ -27,7 +27,7 @@ int checkFile(const char* path, bool warningsFail, std::FILE* out, std::FILE* er
         std::fprintf(err, "travix-check: cannot open %s: %s\n", path, std::strerror(errno));
         return Trouble;
     }
-    FindingSink sink{out, path, 0, 0};
+    FindingSink sink{out, path, 0, 0, false, false};
     errno = 0;
     const CheckResult result = checkDefinitionFile(file, sink, console);
     const int readError = errno;

@@ -8,6 +8,7 @@
 #include "../mib/mib_text.h"
 #include "../mib/placement.h"
 #include "../mib/run_state.h"
+#include "definition_check.h"
 #include "findings.h"
 #include "name_table.h"
 
@@ -24,7 +25,8 @@ struct Check {
     PathTable paths;
     MibStream mib; // holds no file: the text placement writes is dropped
     MibWriter writer;
-    PlacementListener listener; // told what placement writes: checkPlaced
+    PlacementListener listener;   // told what placement writes: checkPlaced, then the observer
+    const WalkObserver* observer; // may be null
 
     NameTable names;
     bool namesFullReported;

@@ -127,6 +127,9 @@ bool takeHeaderRecord(Check& check, const char* line) {
         return false;
     }
     checkHeaderName(check, record);
+    if (check.observer != nullptr)
+        check.observer->headerAccepted(check.observer->context, record, check.header,
+                                       placeInPiece(check, scanRecordName(line).start));
     if (check.headerState & HeaderComplete)
         writeModuleHeader(check.writer, "", check.header);
     return true;
@@ -191,6 +194,15 @@ void reportHeld(Walk& walk) {
     walk.held.held = false;
     reportFinding(*walk.check.sink, walk.held.place, Severity::Error, walk.held.check,
                   walk.held.message);
+}
+
+// The checks first, then whoever observes the walk.
+void placedInWalk(void* context, const PlacedItem& item) {
+    Check& check = *static_cast<Check*>(context);
+    checkPlaced(context, item);
+    if (check.observer != nullptr)
+        check.observer->placed(check.observer->context, item, placeInPiece(check, check.path),
+                               check.path, check.pathLength, check.typeLetter);
 }
 
 void placeRecord(Check& check, const ScannedWord& path, char typeLetter) {
@@ -270,13 +282,15 @@ void reportIncompleteHeader(Walk& walk) {
                   "header-incomplete", message);
 }
 
-bool startCheck(Check& check, std::FILE* file, FindingSink& sink, std::FILE* console) {
+bool startCheck(Check& check, std::FILE* file, FindingSink& sink, std::FILE* console,
+                const WalkObserver* observer) {
     check.sink = &sink;
+    check.observer = observer;
     attachLineReader(check.reader, file);
     check.headerState = 0;
     clearRunState(check.header, check.counters, check.paths);
     resetMibStream(check.mib);
-    check.listener = PlacementListener{checkPlaced, &check};
+    check.listener = PlacementListener{placedInWalk, &check};
     check.writer = MibWriter{&check.mib, &check.counters, &check.paths, console};
     check.namesFullReported = false;
     check.line = 1;
@@ -322,13 +336,14 @@ CheckResult walkFile(Check& check) {
 
 } // namespace
 
-CheckResult checkDefinitionFile(std::FILE* file, FindingSink& sink, std::FILE* console) {
+CheckResult checkDefinitionFile(std::FILE* file, FindingSink& sink, std::FILE* console,
+                                const WalkObserver* observer) {
     // Large, for the reader's and the stream's buffers: not on the stack.
     Check* check = static_cast<Check*>(std::calloc(1, sizeof(Check)));
     if (check == nullptr)
         return CheckResult::OutOfMemory;
     CheckResult result = CheckResult::OutOfMemory;
-    if (startCheck(*check, file, sink, console))
+    if (startCheck(*check, file, sink, console, observer))
         result = walkFile(*check);
     freeNameTable(check->names);
     std::free(check);

@@ -55,8 +55,10 @@ void appendQuoted(Message& message, const char* text, std::size_t length) {
 
 void reportFinding(FindingSink& sink, SourcePlace place, Severity severity, const char* check,
                    const Message& message) {
-    std::fprintf(sink.out, "%s:%" PRIu64 ":%" PRIu64 ": %s: %s [%s]\n", sink.path, place.line,
-                 place.column, severityLabel(severity), message.text, check);
+    sink.lastHidden = sink.hideWarnings && severity == Severity::Warning;
+    if (!sink.lastHidden)
+        std::fprintf(sink.out, "%s:%" PRIu64 ":%" PRIu64 ": %s: %s [%s]\n", sink.path, place.line,
+                     place.column, severityLabel(severity), message.text, check);
     if (severity == Severity::Error)
         ++sink.errors;
     else
@@ -64,6 +66,8 @@ void reportFinding(FindingSink& sink, SourcePlace place, Severity severity, cons
 }
 
 void reportNote(FindingSink& sink, SourcePlace place, const Message& message) {
+    if (sink.lastHidden)
+        return;
     std::fprintf(sink.out, "%s:%" PRIu64 ":%" PRIu64 ": note: %s\n", sink.path, place.line,
                  place.column, message.text);
 }

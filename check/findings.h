@@ -15,6 +15,10 @@ struct FindingSink {
     const char* path; // the definition file, as named on the command line
     std::uint64_t errors;
     std::uint64_t warnings;
+    // Warnings are counted but not shown, nor the notes after them: for a program to which the
+    // checker's warnings about travix's own MIB text do not apply.
+    bool hideWarnings = false;
+    bool lastHidden = false; // the finding the next note belongs to was not shown
 };
 
 // A place in the definition file: physical line and byte column, both from 1.

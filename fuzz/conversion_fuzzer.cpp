@@ -408,7 +408,7 @@ void checkAgreesWithConversion(const Workspace& space, const Outcome& run) {
     std::FILE* definitions = std::fopen(space.definitionPath.c_str(), "rb");
     if (findings == nullptr || console == nullptr || definitions == nullptr)
         fail("cannot open the files travix-check needs", space.definitionPath);
-    FindingSink sink{findings, "input.def", 0, 0};
+    FindingSink sink{findings, "input.def", 0, 0, false, false};
     const CheckResult result = checkDefinitionFile(definitions, sink, console);
     std::fclose(definitions);
     std::fclose(console);

@@ -1,0 +1,16 @@
+// The module's conformance statements: one OBJECT-GROUP that holds every object and one
+// MODULE-COMPLIANCE that requires it, under a node of their own below the build node.
+#pragma once
+
+#include "module_model.h"
+
+#include <cstdint>
+
+// Children of the build node are numbered from 1 up, so arc 0 never collides with one.
+constexpr std::int32_t DefaultConformanceArc = 0;
+
+// Adds the conformance node at `arc` under the build node, with the group (arc 1) and the
+// compliance statement (arc 2) under it, when the module has an object; a module without
+// objects has nothing to group. Descriptors: the build node's, then "Conformance",
+// "ObjectsGroup" and "Compliance".
+void addConformance(DumpModule& module, std::int32_t arc);

@@ -1,0 +1,208 @@
+// Options take their value as the next argument or after '=' (--format=tree, -ftree); "--" ends
+// the options, so that a file may start with '-'.
+#include "dump_options.h"
+
+#include "conformance.h"
+#include "formats.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+enum class Takes { Format, Output, Module, Prefix, Organization, Contact, Description, Arc };
+
+struct OptionName {
+    char shortName; // 0 for none
+    const char* longName;
+    Takes takes;
+};
+
+constexpr OptionName Options[] = {
+    {'f', "format", Takes::Format},           {'o', "output", Takes::Output},
+    {'m', "module", Takes::Module},           {'p', "prefix", Takes::Prefix},
+    {0, "organization", Takes::Organization}, {0, "contact", Takes::Contact},
+    {0, "description", Takes::Description},   {0, "conformance-arc", Takes::Arc},
+};
+
+void fail(DumpOptions& options, const char* format, const char* what) {
+    options.action = DumpAction::Usage;
+    std::snprintf(options.problem, sizeof options.problem, format, what);
+}
+
+// SMIv2 text is printable ASCII, and a '"' would end it.
+bool isModuleText(const char* text) {
+    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c != 0; ++c)
+        if (*c < 0x20 || *c >= 0x7f || *c == '"')
+            return false;
+    return true;
+}
+
+bool isPrefix(const char* text) {
+    const std::size_t length = std::strlen(text);
+    if (length > MaxPrefixLength)
+        return false;
+    for (std::size_t i = 0; i < length; ++i) {
+        const char c = text[i];
+        const bool lower = c >= 'a' && c <= 'z';
+        const bool upper = c >= 'A' && c <= 'Z';
+        const bool digit = c >= '0' && c <= '9';
+        if (i == 0 ? !lower : !(lower || upper || digit))
+            return false;
+    }
+    return true;
+}
+
+bool parseArc(const char* text, std::int32_t& arc) {
+    if (*text == '\0')
+        return false;
+    std::int64_t value = 0;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c < '0' || *c > '9')
+            return false;
+        value = value * 10 + (*c - '0');
+        if (value > 2147483647)
+            return false;
+    }
+    arc = static_cast<std::int32_t>(value);
+    return true;
+}
+
+void take(DumpOptions& options, Takes takes, const char* value) {
+    DumpSettings& settings = options.settings;
+    switch (takes) {
+    case Takes::Format:
+        settings.format = value;
+        if (findFormat(value) == nullptr)
+            fail(options, "unknown format '%s' (see --help)", value);
+        return;
+    case Takes::Output:
+        settings.outputPath = value;
+        return;
+    case Takes::Module:
+        settings.moduleName = value;
+        if (const char* problem = moduleNameProblem(value))
+            fail(options, "module name not allowed by SMIv2: %s", problem);
+        return;
+    case Takes::Prefix:
+        settings.prefix = value;
+        if (!isPrefix(value))
+            fail(options,
+                 "prefix '%s' must be a lower-case letter, then letters and digits, "
+                 "at most 64 characters",
+                 value);
+        return;
+    case Takes::Organization:
+    case Takes::Contact:
+    case Takes::Description:
+        if (!isModuleText(value)) {
+            fail(options, "%s", "texts must be printable ASCII without '\"'");
+            return;
+        }
+        (takes == Takes::Organization ? settings.organization
+         : takes == Takes::Contact    ? settings.contact
+                                      : settings.description) = value;
+        return;
+    case Takes::Arc:
+        if (!parseArc(value, settings.conformanceArc))
+            fail(options, "conformance arc '%s' must be a number from 0 to 2147483647", value);
+        return;
+    }
+}
+
+// Takes the option at argv[i]; returns the index of its last argument.
+int takeOption(DumpOptions& options, int argc, char** argv, int i) {
+    const char* argument = argv[i];
+    const bool isLong = argument[1] == '-';
+    const char* name = argument + (isLong ? 2 : 1);
+    const char* equals = isLong ? std::strchr(name, '=') : nullptr;
+    const std::size_t nameLength = equals != nullptr ? static_cast<std::size_t>(equals - name)
+                                   : isLong          ? std::strlen(name)
+                                                     : 1;
+    for (const OptionName& option : Options) {
+        const bool matches = isLong ? std::strlen(option.longName) == nameLength &&
+                                          std::strncmp(option.longName, name, nameLength) == 0
+                                    : option.shortName != 0 && option.shortName == name[0];
+        if (!matches)
+            continue;
+        const char* value = isLong ? (equals != nullptr ? equals + 1 : nullptr)
+                                   : (name[1] != '\0' ? name + 1 : nullptr);
+        if (value == nullptr) {
+            if (i + 1 >= argc) {
+                fail(options, "option '%s' needs a value", argument);
+                return i;
+            }
+            value = argv[++i];
+        }
+        take(options, option.takes, value);
+        return i;
+    }
+    fail(options, "unknown option '%s'", argument);
+    return i;
+}
+
+} // namespace
+
+const char* const DumpUsageLine =
+    "Usage: travix-dump [-f FORMAT] [-o FILE] [-m NAME] [-p PREFIX] [options] FILE.def\n";
+
+void printDumpHelp(std::FILE* out) {
+    std::fprintf(out, "%s", DumpUsageLine);
+    std::fprintf(
+        out,
+        "Writes the module travix makes of a definition file in another form: by default a strict\n"
+        "SMIv2 module that every MIB compiler takes, with every OID the one travix's MIB gives.\n"
+        "A file that cannot give a strict module gets its problems as FILE:LINE:COLUMN: error:\n"
+        "lines on standard error, and no output.\n"
+        "\n"
+        "  -f, --format FORMAT      what to write (below)\n"
+        "  -o, --output FILE        write FILE, whole or not at all (default: standard output)\n"
+        "  -m, --module NAME        the module's name (default: ENTERPRISE-UNIT-MIB)\n"
+        "  -p, --prefix PREFIX      put PREFIX before every descriptor (sysName: zvSysName)\n"
+        "      --organization TEXT  the ORGANIZATION (default: the enterprise name)\n"
+        "      --contact TEXT       the CONTACT-INFO (default: Not stated.)\n"
+        "      --description TEXT   the module's DESCRIPTION\n"
+        "      --conformance-arc N  the arc of the conformance node under the build node\n"
+        "                           (default 0, which no record takes)\n"
+        "      --help               show this help and exit\n"
+        "      --version            show the version and exit\n"
+        "\n"
+        "Formats:\n");
+    for (int i = 0; i < DumpFormatCount; ++i)
+        std::fprintf(out, "  %-12s %s\n", DumpFormats[i].name, DumpFormats[i].description);
+    std::fprintf(out,
+                 "\n"
+                 "LAST-UPDATED is SOURCE_DATE_EPOCH when set, else the definition file's time of\n"
+                 "change.\n"
+                 "Exit status: 0 written, 1 the file cannot give a strict module, 2 the command\n"
+                 "line is wrong or a file cannot be read or written.\n");
+}
+
+DumpOptions parseDumpOptions(int argc, char** argv) {
+    DumpOptions options{};
+    options.action = DumpAction::Dump;
+    options.settings.format = "smiv2";
+    options.settings.prefix = "";
+    options.settings.conformanceArc = DefaultConformanceArc;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc && options.action == DumpAction::Dump; ++i) {
+        const char* argument = argv[i];
+        const bool isOption = !optionsEnded && argument[0] == '-' && argument[1] != '\0';
+        if (!isOption) {
+            if (options.settings.definitionPath != nullptr)
+                fail(options, "more than one definition file: '%s'", argument);
+            options.settings.definitionPath = argument;
+        } else if (std::strcmp(argument, "--") == 0) {
+            optionsEnded = true;
+        } else if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
+            options.action = DumpAction::Help;
+        } else if (std::strcmp(argument, "--version") == 0) {
+            options.action = DumpAction::Version;
+        } else {
+            i = takeOption(options, argc, argv, i);
+        }
+    }
+    if (options.action == DumpAction::Dump && options.settings.definitionPath == nullptr)
+        fail(options, "%s", "no definition file given");
+    return options;
+}

@@ -1,0 +1,18 @@
+// The file system on POSIX systems.
+#include "file_system.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+
+bool fileChangeTime(std::FILE* file, std::int64_t& seconds) {
+    struct stat status;
+    if (fstat(fileno(file), &status) != 0)
+        return false;
+    seconds = static_cast<std::int64_t>(status.st_mtime);
+    return true;
+}
+
+bool replaceFile(const char* from, const char* to) {
+    return std::rename(from, to) == 0;
+}
