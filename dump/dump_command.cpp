@@ -116,6 +116,33 @@ bool writeFormat(const DumpRun& run, const ModuleOrder& order, std::FILE* file) 
     return written;
 }
 
+// Writes a new file beside `target` and, once it is whole, puts it in the place of `target`.
+int writeBeside(const DumpRun& run, const ModuleOrder& order, const char* target) {
+    const std::size_t length = std::strlen(target);
+    char* partial = static_cast<char*>(std::malloc(length + 16));
+    if (partial == nullptr) {
+        std::fprintf(run.err, "travix-dump: out of memory\n");
+        return Trouble;
+    }
+    std::memcpy(partial, target, length);
+    std::memcpy(partial + length, ".partial", 9);
+    int status = Written;
+    errno = 0;
+    // A text stream, as travix writes its MIB: lines end as the platform's text files do.
+    std::FILE* file = std::fopen(partial, "w");
+    if (file == nullptr) {
+        status = trouble(run.err, "cannot write", partial);
+    } else if (!writeFormat(run, order, file)) {
+        status = trouble(run.err, "cannot write", partial);
+        std::remove(partial);
+    } else if (!replaceFile(partial, target)) {
+        status = trouble(run.err, "cannot write", target);
+        std::remove(partial);
+    }
+    std::free(partial);
+    return status;
+}
+
 // To standard output, or to a file beside -o's that takes its place once whole.
 int writeOutput(const DumpRun& run) {
     ModuleOrder order{};
@@ -129,29 +156,14 @@ int writeOutput(const DumpRun& run) {
         errno = 0;
         if (!writeFormat(run, order, run.out))
             status = trouble(run.err, "cannot write", "standard output");
-    } else {
-        const std::size_t length = std::strlen(target);
-        char* partial = static_cast<char*>(std::malloc(length + 16));
-        if (partial == nullptr) {
-            freeModuleOrder(order);
-            std::fprintf(run.err, "travix-dump: out of memory\n");
-            return Trouble;
-        }
-        std::memcpy(partial, target, length);
-        std::memcpy(partial + length, ".partial", 9);
+    } else if (!isPlainFileOrAbsent(target)) {
+        // A device or a pipe cannot be replaced, only written.
         errno = 0;
-        // A text stream, as travix writes its MIB: lines end as the platform's text files do.
-        std::FILE* file = std::fopen(partial, "w");
-        if (file == nullptr) {
-            status = trouble(run.err, "cannot write", partial);
-        } else if (!writeFormat(run, order, file)) {
-            status = trouble(run.err, "cannot write", partial);
-            std::remove(partial);
-        } else if (!replaceFile(partial, target)) {
+        std::FILE* file = std::fopen(target, "w");
+        if (file == nullptr || !writeFormat(run, order, file))
             status = trouble(run.err, "cannot write", target);
-            std::remove(partial);
-        }
-        std::free(partial);
+    } else {
+        status = writeBeside(run, order, target);
     }
     freeModuleOrder(order);
     return status;

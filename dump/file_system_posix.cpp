@@ -13,6 +13,11 @@ bool fileChangeTime(std::FILE* file, std::int64_t& seconds) {
     return true;
 }
 
+bool isPlainFileOrAbsent(const char* path) {
+    struct stat status;
+    return stat(path, &status) != 0 || S_ISREG(status.st_mode);
+}
+
 bool replaceFile(const char* from, const char* to) {
     return std::rename(from, to) == 0;
 }

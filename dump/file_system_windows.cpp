@@ -13,6 +13,11 @@ bool fileChangeTime(std::FILE* file, std::int64_t& seconds) {
     return true;
 }
 
+bool isPlainFileOrAbsent(const char* path) {
+    struct _stat64 status;
+    return _stat64(path, &status) != 0 || (status.st_mode & _S_IFMT) == _S_IFREG;
+}
+
 bool replaceFile(const char* from, const char* to) {
     return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }

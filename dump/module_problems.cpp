@@ -135,9 +135,8 @@ void reportCollision(const DumpModule& module, const ModuleItem& first, const Mo
     }
     appendText(message, ", ignoring case: SMIv2 descriptors are one word without hyphens, so "
                         "'_', '.' and '-' in a path and the case of a letter no longer tell "
-                        "names apart; rename one of them");
-    if (isGenerated(other))
-        appendText(message, " or give a prefix with -p");
+                        "names apart; rename ");
+    appendText(message, isGenerated(other) ? "the record" : "one of them");
     reportFinding(sink, placeOf(at), Severity::Error, "dump-collision", message);
     if (isGenerated(other))
         return;

@@ -1,10 +1,11 @@
 // Loads one MIB file into the npm module net-snmp's ModuleStore and prints JSON: whether it
 // threw, the OID of every name of the module, and which names carry a syntax the store knows.
-// Usage: node npm_load.js MIB_FILE   (net-snmp found through NODE_PATH)
+// Usage: node npm_load.js MIB_FILE [MODULE]   (net-snmp found through NODE_PATH; MODULE is the
+// module's name, travix's ZORVEN by default)
 "use strict";
 
 const snmp = require("net-snmp");
-const MODULE = "ZORVEN";
+const MODULE = process.argv[3] || "ZORVEN";
 
 const result = { refused: true, messages: "", resolved: {}, typed: [] };
 try {
