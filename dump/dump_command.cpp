@@ -99,18 +99,26 @@ int readModule(DumpRun& run, std::FILE* definitions) {
     return sink.errors > 0 ? Refused : Written;
 }
 
-// Writes the format into `file`, which it closes; false when writing failed.
-bool writeFormat(const DumpRun& run, const ModuleOrder& order, std::FILE* file) {
+// Writes the format into `file`, which it closes when `owned`, else flushes; false when writing
+// failed.
+bool writeFormat(const DumpRun& run, const ModuleOrder& order, std::FILE* file, bool owned) {
     MibStream* stream = static_cast<MibStream*>(std::malloc(sizeof(MibStream)));
     if (stream == nullptr) {
-        std::fclose(file);
+        if (owned)
+            std::fclose(file);
         return false;
     }
     resetMibStream(*stream);
-    attachMibStream(*stream, file);
+    if (owned)
+        attachMibStream(*stream, file);
+    else
+        stream->file = file; // used before, perhaps: its buffering stays as it is
     const DumpInput input{&run.module, &order, run.settings, run.naming.name, run.date};
     findFormat(run.settings->format)->write(input, *stream);
-    closeMibStream(*stream);
+    if (owned)
+        closeMibStream(*stream);
+    else
+        releaseMibStream(*stream);
     const bool written = !stream->writeFailed;
     std::free(stream);
     return written;
@@ -132,7 +140,7 @@ int writeBeside(const DumpRun& run, const ModuleOrder& order, const char* target
     std::FILE* file = std::fopen(partial, "w");
     if (file == nullptr) {
         status = trouble(run.err, "cannot write", partial);
-    } else if (!writeFormat(run, order, file)) {
+    } else if (!writeFormat(run, order, file, true)) {
         status = trouble(run.err, "cannot write", partial);
         std::remove(partial);
     } else if (!replaceFile(partial, target)) {
@@ -154,13 +162,13 @@ int writeOutput(const DumpRun& run) {
     int status = Written;
     if (target == nullptr) {
         errno = 0;
-        if (!writeFormat(run, order, run.out))
+        if (!writeFormat(run, order, run.out, false))
             status = trouble(run.err, "cannot write", "standard output");
     } else if (!isPlainFileOrAbsent(target)) {
         // A device or a pipe cannot be replaced, only written.
         errno = 0;
         std::FILE* file = std::fopen(target, "w");
-        if (file == nullptr || !writeFormat(run, order, file))
+        if (file == nullptr || !writeFormat(run, order, file, true))
             status = trouble(run.err, "cannot write", target);
     } else {
         status = writeBeside(run, order, target);

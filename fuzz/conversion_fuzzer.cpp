@@ -4,13 +4,16 @@
 //
 // Besides these rules, the console and the MIB file must equal what a plain second rendering of
 // the conversion rules (reference_model.cpp) makes of the same input, and travix-check must read
-// the input to its end and report an error wherever travix reports a problem.
+// the input to its end and report an error wherever travix reports a problem. travix-dump either
+// refuses the input with findings or lists every node and object of travix's MIB at the same OID,
+// under the name travix gives it made into one word, and writes every other form without fault.
 //
 // Each input is converted three times: twice into a fresh MIB file (the two runs must agree byte
 // for byte, so nothing survives from one run into the next) and once with the MIB path naming the
 // definition file itself, by its own path, a symlink or a hard link (the file must stay intact).
 #include "../check/definition_check.h"
 #include "../driver/conversion.h"
+#include "../dump/dump_command.h"
 #include "reference_model.h"
 
 #include <cstddef>
@@ -19,8 +22,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -426,6 +431,123 @@ void checkAgreesWithConversion(const Workspace& space, const Outcome& run) {
             run.console + "\n---- travix-check:\n" + shown);
 }
 
+std::string readBack(std::FILE* file) {
+    std::string bytes;
+    std::rewind(file);
+    char chunk[65536];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.append(chunk, got);
+    std::fclose(file);
+    return bytes;
+}
+
+// Runs travix-dump in process on the definition file; its status, output and findings.
+int runDump(const Workspace& space, const char* format, std::string& out, std::string& err) {
+    std::FILE* outFile = std::tmpfile();
+    std::FILE* errFile = std::tmpfile();
+    if (outFile == nullptr || errFile == nullptr)
+        fail("cannot open the files travix-dump needs", format);
+    std::string path = space.definitionPath;
+    char program[] = "travix-dump";
+    char option[] = "-f";
+    std::string formatName = format;
+    char* argv[] = {program, option, &formatName[0], &path[0], nullptr};
+    const int status = runDumpCommand(4, argv, outFile, errFile);
+    out = readBack(outFile);
+    err = readBack(errFile);
+    return status;
+}
+
+// travix's names made into one word: "if-table-x" is "ifTableX".
+std::string oneWord(const std::string& name) {
+    std::string word;
+    bool capital = false;
+    for (char c : name) {
+        if (c == '-') {
+            capital = !word.empty();
+            continue;
+        }
+        word += capital && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        capital = false;
+    }
+    return word;
+}
+
+// OID -> name of every node and object in travix's MIB text.
+std::map<std::string, std::string> travixOids(const std::string& mib) {
+    std::map<std::string, std::string> oidOf{{"enterprises", "1.3.6.1.4.1"}};
+    std::map<std::string, std::string> byOid;
+    std::istringstream lines(mib);
+    std::string line;
+    std::string object;
+    while (std::getline(lines, line)) {
+        std::string name;
+        std::string value;
+        const std::size_t node = line.find("\t\tOBJECT IDENTIFIER ::= { ");
+        if (node != std::string::npos) {
+            name = line.substr(0, node);
+            value = line.substr(node + 26);
+        } else if (line.size() > 12 && line.compare(line.size() - 12, 12, " OBJECT-TYPE") == 0) {
+            object = line.substr(0, line.size() - 12);
+            continue;
+        } else if (line.rfind("\t::= { ", 0) == 0) {
+            name = object;
+            value = line.substr(7);
+        } else {
+            continue;
+        }
+        const std::size_t blank = value.find(' ');
+        const std::string parent = value.substr(0, blank);
+        const std::string arc = value.substr(blank + 1, value.size() - blank - 3);
+        oidOf[name] = oidOf[parent] + "." + arc;
+        byOid[oidOf[name]] = name;
+    }
+    return byOid;
+}
+
+void checkDumpAgreesWithConversion(const Workspace& space, const Outcome& run) {
+    std::string listing;
+    std::string findings;
+    const int status = runDump(space, "identifiers", listing, findings);
+    require(status == 0 || status == 1, "travix-dump writes or refuses", findings);
+    if (status == 1) {
+        require(listing.empty() && findings.find(": error: ") != std::string::npos,
+                "a refused module has errors and no output", findings + listing);
+        return;
+    }
+    require(findings.empty(), "a module written has no findings", findings);
+    const std::map<std::string, std::string> expected = travixOids(run.mib);
+    std::map<std::string, std::string> listed;
+    std::istringstream lines(listing);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string module, name, kind, oid;
+        if (!(fields >> module >> name >> kind >> oid) || module == "#")
+            continue;
+        // The conformance statements are travix-dump's own, named after the build node.
+        const bool own =
+            kind == "group" || kind == "compliance" ||
+            (name.size() > 11 && name.compare(name.size() - 11, 11, "Conformance") == 0 &&
+             expected.count(oid) == 0);
+        if (!own)
+            listed[oid] = name;
+    }
+    require(listed.size() == expected.size(),
+            "travix-dump lists every node and object of travix's MIB", listing + "\n" + run.mib);
+    for (const auto& [oid, name] : expected) {
+        const auto found = listed.find(oid);
+        require(found != listed.end() && found->second == oneWord(name),
+                "travix-dump gives each name travix's OID", oid + " " + name + "\n" + listing);
+    }
+    for (const char* format : {"smiv2", "tree", "json"}) {
+        std::string out;
+        require(runDump(space, format, out, findings) == 0 && !out.empty() && findings.empty(),
+                "every form is written", format);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -439,6 +561,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Summary summary = checkConsole(first, space.mibPath);
     checkMibFile(first, space.mibPath, summary);
     checkAgreesWithConversion(space, first);
+    checkDumpAgreesWithConversion(space, first);
 
     // The rules once more, rendered independently: the run must match them byte for byte.
     const std::size_t bannerLength = 42; // "\r\nTRAVIX Ver 2.10  May 21 2012 11:10:30 \r\n"

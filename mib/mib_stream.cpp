@@ -38,6 +38,15 @@ void closeMibStream(MibStream& stream) {
     stream.file = nullptr;
 }
 
+void releaseMibStream(MibStream& stream) {
+    if (stream.file == nullptr)
+        return;
+    flushBuffer(stream);
+    if (std::fflush(stream.file) != 0 || std::ferror(stream.file))
+        stream.writeFailed = true;
+    stream.file = nullptr;
+}
+
 void appendBytes(MibStream& stream, const char* bytes, std::size_t length) {
     while (length > 0) {
         if (stream.used == MibStreamBufferSize)

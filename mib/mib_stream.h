@@ -31,6 +31,9 @@ void attachMibStream(MibStream& stream, std::FILE* file);
 // Flushes and closes the held file, if any; the stream then holds none.
 void closeMibStream(MibStream& stream);
 
+// Flushes the held file, if any, and stops holding it, open: for a stream its caller owns.
+void releaseMibStream(MibStream& stream);
+
 void appendBytes(MibStream& stream, const char* bytes, std::size_t length);
 
 template <std::size_t N> void appendLiteral(MibStream& stream, const char (&text)[N]) {
