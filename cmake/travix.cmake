@@ -1,4 +1,5 @@
-# travix_add_mib(<target> DEFINITION <definition file> OUTPUT <MIB file> [CHECK ON|OFF])
+# travix_add_mib(<target> DEFINITION <definition file> OUTPUT <MIB file> [CHECK ON|OFF]
+#                [FORMAT smiv2|identifiers|tree|json] [MODULE <name>] [PREFIX <prefix>])
 #
 # Adds <target>, built by default, that converts the definition file into the MIB file with
 # travix::travix whenever the definition file (or travix) has changed. A relative DEFINITION is
@@ -13,13 +14,20 @@
 #
 # travix itself always exits with status 0; the build step fails instead when travix reports
 # anything but a clean run (see travix_run.cmake), and the incomplete MIB file is removed.
+#
+# FORMAT writes the file with travix::travix-dump instead: FORMAT smiv2 a strict SMIv2 module, named
+# MODULE (by default from the enterprise and unit names), every descriptor after PREFIX.
+# travix-dump checks the file as travix-check does and writes nothing when it finds an error, so
+# the check is always on. LAST-UPDATED is SOURCE_DATE_EPOCH where the build sets it.
 set_property(GLOBAL PROPERTY TRAVIX_RUN_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/travix_run.cmake)
 
 function(travix_add_mib target)
-    cmake_parse_arguments(PARSE_ARGV 1 mib "" "DEFINITION;OUTPUT;CHECK" "")
-    if(NOT mib_DEFINITION OR NOT mib_OUTPUT OR mib_UNPARSED_ARGUMENTS)
+    cmake_parse_arguments(PARSE_ARGV 1 mib "" "DEFINITION;OUTPUT;CHECK;FORMAT;MODULE;PREFIX" "")
+    if(NOT mib_DEFINITION OR NOT mib_OUTPUT OR mib_UNPARSED_ARGUMENTS
+       OR ((mib_MODULE OR mib_PREFIX) AND NOT mib_FORMAT))
         message(FATAL_ERROR
-                "travix_add_mib(<target> DEFINITION <file> OUTPUT <file> [CHECK ON|OFF])")
+                "travix_add_mib(<target> DEFINITION <file> OUTPUT <file> [CHECK ON|OFF] "
+                "[FORMAT smiv2|identifiers|tree|json [MODULE <name>] [PREFIX <prefix>]])")
     endif()
     if(DEFINED mib_CHECK)
         set(check ${mib_CHECK})
@@ -40,6 +48,25 @@ function(travix_add_mib target)
     get_filename_component(output_directory ${output} DIRECTORY)
     get_filename_component(output_name ${output} NAME)
     get_property(run_script GLOBAL PROPERTY TRAVIX_RUN_SCRIPT)
+
+    if(mib_FORMAT)
+        set(options -f ${mib_FORMAT})
+        if(mib_MODULE)
+            list(APPEND options -m ${mib_MODULE})
+        endif()
+        if(mib_PREFIX)
+            list(APPEND options -p ${mib_PREFIX})
+        endif()
+        # travix-dump writes the file whole or not at all, and exits 1 on a finding.
+        add_custom_command(OUTPUT ${output}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${output_directory}
+            COMMAND travix::travix-dump ${options} -o ${output} ${definition}
+            DEPENDS ${definition} travix::travix-dump
+            COMMENT "Generating ${mib_FORMAT} ${mib_OUTPUT} from ${mib_DEFINITION}"
+            VERBATIM)
+        add_custom_target(${target} ALL DEPENDS ${output})
+        return()
+    endif()
 
     add_custom_command(OUTPUT ${output}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${output_directory}

@@ -6,7 +6,7 @@ include(CMakePackageConfigHelpers)
 
 set(TRAVIX_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/travix)
 
-install(TARGETS travix travix-check EXPORT travixTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS travix travix-check travix-dump EXPORT travixTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # travix_gzip(<file> <folder> <target>): builds <folder>/<name of file>.gz in the build tree with
 # the target <target>, built by default. -n leaves name and time out of the gzip header, so two
@@ -27,7 +27,8 @@ endfunction()
 # lay them out, where gzip is found.
 set(TRAVIX_MAN_PAGES
     ${PROJECT_SOURCE_DIR}/docs/travix.1
-    ${PROJECT_SOURCE_DIR}/docs/travix-check.1)
+    ${PROJECT_SOURCE_DIR}/docs/travix-check.1
+    ${PROJECT_SOURCE_DIR}/docs/travix-dump.1)
 foreach(page IN LISTS TRAVIX_MAN_PAGES)
     get_filename_component(name ${page} NAME)
     string(REGEX REPLACE "^.*\\.([1-9])$" "man\\1" section ${name})
@@ -40,8 +41,14 @@ foreach(page IN LISTS TRAVIX_MAN_PAGES)
     endif()
 endforeach()
 
-# The module travix's MIB files import, for SNMP tools that come without it.
+# The module travix's MIB files import, for SNMP tools that come without it; and small stand-ins
+# for the SNMPv2 modules travix-dump's strict modules import, for systems that lack the real ones
+# (Debian ships them only in non-free): put the folder last on a tool's path (net-snmp:
+# -M +DIR), so that the real modules win wherever they are.
 install(FILES ${PROJECT_SOURCE_DIR}/tests/snmp/mibs/RFC1155-SMI.txt
+              ${PROJECT_SOURCE_DIR}/tests/snmp/smiv2-mibs/SNMPv2-SMI.txt
+              ${PROJECT_SOURCE_DIR}/tests/snmp/smiv2-mibs/SNMPv2-CONF.txt
+              ${PROJECT_SOURCE_DIR}/tests/snmp/smiv2-mibs/SNMPv2-TC.txt
         DESTINATION ${CMAKE_INSTALL_DATADIR}/travix/mibs)
 
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/copyright
@@ -60,4 +67,5 @@ install(FILES
 # A project that adds this one with add_subdirectory() gets the same names as one that installs it.
 add_executable(travix::travix ALIAS travix)
 add_executable(travix::travix-check ALIAS travix-check)
+add_executable(travix::travix-dump ALIAS travix-dump)
 include(${PROJECT_SOURCE_DIR}/cmake/travix.cmake)

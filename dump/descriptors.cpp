@@ -17,6 +17,28 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// Per byte: whether it parts words, and its capital.
+struct CharacterClass {
+    bool separator;
+    char upper;
+};
+
+struct CharacterClasses {
+    CharacterClass of[256];
+};
+
+constexpr CharacterClasses makeClasses() {
+    CharacterClasses classes{};
+    for (int c = 0; c < 256; ++c) {
+        const char byte = static_cast<char>(c);
+        classes.of[c].separator = byte == '-' || byte == '.' || byte == '_';
+        classes.of[c].upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : byte;
+    }
+    return classes;
+}
+
+constexpr CharacterClasses Classes = makeClasses();
+
 char toUpper(char c) {
     return isLower(c) ? static_cast<char>(c - 'a' + 'A') : c;
 }
@@ -27,19 +49,20 @@ std::size_t makeDescriptor(const char* name, std::size_t length, const char* pre
                            std::size_t prefixLength, char (&out)[DescriptorBufferSize]) {
     if (prefixLength > MaxPrefixLength)
         prefixLength = MaxPrefixLength;
+    if (length > DescriptorBufferSize - 1 - prefixLength)
+        length = DescriptorBufferSize - 1 - prefixLength;
     std::memcpy(out, prefix, prefixLength);
-    std::size_t used = prefixLength;
+    char* next = out + prefixLength;
     bool wordStart = prefixLength > 0;
-    for (std::size_t i = 0; i < length && used + 1 < DescriptorBufferSize; ++i) {
-        if (name[i] == '-') {
-            wordStart = true;
-            continue;
-        }
-        out[used++] = wordStart ? toUpper(name[i]) : name[i];
-        wordStart = false;
+    for (std::size_t i = 0; i < length; ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        const CharacterClass& of = Classes.of[c];
+        *next = wordStart ? of.upper : static_cast<char>(c);
+        next += of.separator ? 0 : 1;
+        wordStart = of.separator;
     }
-    out[used] = '\0';
-    return used;
+    *next = '\0';
+    return static_cast<std::size_t>(next - out);
 }
 
 std::size_t makeModuleName(const HeaderValues& header, char (&out)[ModuleNameBufferSize]) {

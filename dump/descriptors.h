@@ -9,10 +9,11 @@
 constexpr std::size_t MaxPrefixLength = 64;
 constexpr std::size_t DescriptorBufferSize = MaxPrefixLength + LineBufferSize + 32;
 
-// Writes the descriptor for the travix name `name` (words joined by hyphens, as travix chains a
-// path's components) into `out`, NUL-terminated, and returns its length: `prefix`, then the words
-// with a capital first letter for every word after the first (and for the first too when there is
-// a prefix). "if-table-if-entry-index" gives "ifTableIfEntryIndex"; with the prefix "zv",
+// Writes the descriptor for `name` (a path, or a travix name: words parted by dots, underscores or
+// hyphens, all of which travix writes as hyphens) into `out`, NUL-terminated, and returns its
+// length: `prefix`, then the words with a capital first letter for every word after the first (and
+// for the first too when there is a prefix). "if_table.if_entry.index" and
+// "if-table-if-entry-index" give "ifTableIfEntryIndex"; with the prefix "zv",
 // "zvIfTableIfEntryIndex". `out` holds DescriptorBufferSize bytes; longer input is cut.
 std::size_t makeDescriptor(const char* name, std::size_t length, const char* prefix,
                            std::size_t prefixLength, char (&out)[DescriptorBufferSize]);

@@ -32,9 +32,8 @@ void headerAccepted(void* context, HeaderRecord record, const HeaderValues& head
         arc = header.buildNumber;
         break;
     }
-    const std::size_t length = std::strlen(name);
     const std::uint32_t index =
-        addItem(module, ItemKind::Header, parent, arc, name, length, name, length, place, '\0');
+        addItem(module, ItemKind::Header, parent, arc, name, std::strlen(name), place, '\0');
     if (record == HeaderRecord::Build)
         module.open[0] = index;
 }
@@ -45,16 +44,22 @@ void placed(void* context, const PlacedItem& item, SourcePlace record, const cha
     if (item.depth < 1 || item.depth >= PathTableLevels)
         return;
     const std::uint32_t parent = module.open[item.depth - 1];
-    const std::size_t nameLength = static_cast<std::size_t>(item.nameLength);
+    // A chained name has a character for each of the path's past its leading dots: a node stands
+    // for as much of the path as its name is long.
+    std::size_t leadingDots = 0;
+    while (leadingDots < pathLength && path[leadingDots] == '.')
+        ++leadingDots;
+    std::size_t nodeLength = static_cast<std::size_t>(item.nameLength);
+    if (nodeLength > pathLength - leadingDots)
+        nodeLength = pathLength - leadingDots;
     switch (item.what) {
     case Placed::Node:
-        // A node's text is its travix name: what findings call it.
-        module.open[item.depth] = addItem(module, ItemKind::Node, parent, item.number, item.name,
-                                          nameLength, item.name, nameLength, record, '\0');
+        module.open[item.depth] = addItem(module, ItemKind::Node, parent, item.number,
+                                          path + leadingDots, nodeLength, record, '\0');
         return;
     case Placed::Object:
-        addItem(module, ItemKind::Object, parent, item.number, item.name, nameLength, path,
-                pathLength, record, typeLetter);
+        addItem(module, ItemKind::Object, parent, item.number, path, pathLength, record,
+                typeLetter);
         return;
     case Placed::UnknownTypeLetter:
     case Placed::OpenNodeOnly:

@@ -1,39 +1,47 @@
-// Growing the module's items and text.
+// Growing the module's items and names block by block.
 #include "module_model.h"
-
-#include "descriptors.h"
 
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
-// Grows `block` to hold at least `needed` elements of `size` bytes; false when memory ran out.
-bool reserve(void*& block, std::size_t& capacity, std::size_t needed, std::size_t size) {
-    if (needed <= capacity)
-        return true;
-    std::size_t grown = capacity < 1024 ? 1024 : capacity;
-    while (grown < needed)
-        grown *= 2;
-    void* moved = std::realloc(block, grown * size);
-    if (moved == nullptr)
-        return false;
-    block = moved;
-    capacity = grown;
-    return true;
+// Adds one block of `size` bytes to the list `blocks`; null when memory ran out.
+void* addBlock(void**& blocks, std::size_t& count, std::size_t& capacity, std::size_t size) {
+    if (count == capacity) {
+        const std::size_t grown = capacity < 16 ? 16 : 2 * capacity;
+        void** moved = static_cast<void**>(std::realloc(blocks, grown * sizeof *blocks));
+        if (moved == nullptr)
+            return nullptr;
+        blocks = moved;
+        capacity = grown;
+    }
+    void* block = std::malloc(size);
+    if (block != nullptr)
+        blocks[count++] = block;
+    return block;
 }
 
-// Copies `length` bytes and a NUL into the text; returns where they start.
-bool addText(DumpModule& module, const char* bytes, std::size_t length, std::size_t& at) {
-    void* text = module.text;
-    if (!reserve(text, module.textCapacity, module.textUsed + length + 1, 1))
-        return false;
-    module.text = static_cast<char*>(text);
-    at = module.textUsed;
-    std::memcpy(module.text + at, bytes, length);
-    module.text[at + length] = '\0';
-    module.textUsed += length + 1;
-    return true;
+// A copy of `length` bytes in the text blocks; null when memory ran out.
+const char* keepText(DumpModule& module, const char* bytes, std::size_t length) {
+    if (module.textBlockCount == 0 || module.textUsed + length > TextBlockSize) {
+        void** blocks = reinterpret_cast<void**>(module.textBlocks);
+        if (addBlock(blocks, module.textBlockCount, module.textBlockCapacity, TextBlockSize) ==
+            nullptr)
+            return nullptr;
+        module.textBlocks = reinterpret_cast<char**>(blocks);
+        module.textUsed = 0;
+    }
+    char* copy = module.textBlocks[module.textBlockCount - 1] + module.textUsed;
+    std::memcpy(copy, bytes, length);
+    module.textUsed += length;
+    return copy;
+}
+
+void freeBlocks(void** blocks, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        std::free(blocks[i]);
+    std::free(blocks);
 }
 
 } // namespace
@@ -45,45 +53,47 @@ void startModule(DumpModule& module, const char* prefix) {
 }
 
 void freeModule(DumpModule& module) {
-    std::free(module.items);
-    std::free(module.text);
-    module.items = nullptr;
-    module.text = nullptr;
+    freeBlocks(reinterpret_cast<void**>(module.itemBlocks), module.itemBlockCount);
+    freeBlocks(reinterpret_cast<void**>(module.textBlocks), module.textBlockCount);
+    module.itemBlocks = nullptr;
+    module.textBlocks = nullptr;
+    module.itemBlockCount = module.textBlockCount = 0;
 }
 
 std::uint32_t addItem(DumpModule& module, ItemKind kind, std::uint32_t parent, std::int32_t arc,
-                      const char* name, std::size_t nameLength, const char* path,
-                      std::size_t pathLength, SourcePlace place, char typeLetter) {
-    // Indices are 32-bit: a file cannot place 4 billion items in practice, but is kept from it.
-    if (module.outOfMemory || module.itemCount >= NoParent) {
+                      const char* name, std::size_t nameLength, SourcePlace place,
+                      char typeLetter) {
+    // Indices are 32-bit: no file places 4 billion items in practice, but none may overflow one.
+    if (module.outOfMemory || module.itemCount >= NoParent || nameLength > TextBlockSize) {
         module.outOfMemory = true;
         return NoParent;
     }
-    void* items = module.items;
-    if (!reserve(items, module.itemCapacity, module.itemCount + 1, sizeof(ModuleItem))) {
+    if (module.itemCount == module.itemBlockCount * ItemBlockSize) {
+        void** blocks = reinterpret_cast<void**>(module.itemBlocks);
+        if (addBlock(blocks, module.itemBlockCount, module.itemBlockCapacity,
+                     ItemBlockSize * sizeof(ModuleItem)) == nullptr) {
+            module.outOfMemory = true;
+            return NoParent;
+        }
+        module.itemBlocks = reinterpret_cast<ModuleItem**>(blocks);
+    }
+    const char* kept = keepText(module, name, nameLength);
+    if (kept == nullptr) {
         module.outOfMemory = true;
         return NoParent;
     }
-    module.items = static_cast<ModuleItem*>(items);
-    char descriptor[DescriptorBufferSize];
-    const std::size_t descriptorLength =
-        makeDescriptor(name, nameLength, module.prefix, module.prefixLength, descriptor);
-    ModuleItem item{};
-    if (!addText(module, descriptor, descriptorLength, item.descriptorAt) ||
-        !addText(module, path, pathLength, item.pathAt)) {
-        module.outOfMemory = true;
-        return NoParent;
-    }
+    const std::size_t index = module.itemCount++;
+    ModuleItem& item = module.itemBlocks[index >> ItemBlockBits][index & (ItemBlockSize - 1)];
+    item.name = kept;
+    item.line = place.line;
     item.parent = parent;
     item.arc = arc;
-    item.descriptorLength = static_cast<std::uint32_t>(descriptorLength);
-    item.pathLength = static_cast<std::uint32_t>(pathLength);
-    item.line = place.line;
-    item.column = place.column;
+    item.nameLength = static_cast<std::uint16_t>(nameLength);
+    item.column =
+        static_cast<std::uint16_t>(place.column < MaxItemColumn ? place.column : MaxItemColumn);
     item.kind = kind;
     item.typeLetter = typeLetter;
-    module.items[module.itemCount] = item;
     if (kind == ItemKind::Object)
         ++module.objectCount;
-    return static_cast<std::uint32_t>(module.itemCount++);
+    return static_cast<std::uint32_t>(index);
 }

@@ -1,9 +1,10 @@
-// The module travix-dump writes: every node and object travix places, with its SMIv2 descriptor,
-// its arc and its parent, in the order travix writes them.
+// The module travix-dump writes: every node and object travix places, with its arc and its
+// parent, in the order travix writes them. Descriptors are made from the names when needed.
 #pragma once
 
 #include "../check/findings.h"
 #include "../mib/run_state.h"
+#include "descriptors.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,27 +21,39 @@ enum class ItemKind : std::uint8_t {
 constexpr std::uint32_t NoParent = 0xffffffffu; // the enterprise node hangs under `enterprises`
 
 struct ModuleItem {
+    // What names it: an object's record path ("if_table.if_entry.index"), the part of that path
+    // a node stands for ("if_table"), a header name, or the conformance statements' own names
+    // ("bld-conformance"). Dots, underscores and hyphens all part words of the descriptor.
+    const char* name;
+    std::uint64_t line;   // where it is defined; 0 for the conformance statements
     std::uint32_t parent; // index of the parent item
     std::int32_t arc;
-    std::size_t descriptorAt; // in the module's text
-    std::size_t pathAt;       // the record's path (objects) or name (header nodes), in the text
-    std::uint32_t descriptorLength;
-    std::uint32_t pathLength;
-    std::uint64_t line; // where it is defined
-    std::uint64_t column;
+    std::uint16_t nameLength;
+    // A record travix-check passes starts within its line's first 82 characters (a longer line is
+    // an error), so its column always fits; a larger one is kept as MaxItemColumn.
+    std::uint16_t column;
     ItemKind kind;
     char typeLetter; // objects
 };
 
-// Items and their text, in blocks grown with realloc; everything given back by freeModule.
+constexpr std::uint16_t MaxItemColumn = 0xffff;
+
+// Items and their names live in blocks that never move, so that growing costs no copy and no
+// spare room beyond the last block; everything is given back by freeModule.
+constexpr std::size_t ItemBlockBits = 14;
+constexpr std::size_t ItemBlockSize = std::size_t{1} << ItemBlockBits;
+constexpr std::size_t TextBlockSize = 1 << 20;
+
 struct DumpModule {
     HeaderValues header;
-    ModuleItem* items;
+    ModuleItem** itemBlocks;
+    std::size_t itemBlockCount;
+    std::size_t itemBlockCapacity;
     std::size_t itemCount;
-    std::size_t itemCapacity;
-    char* text;
-    std::size_t textUsed;
-    std::size_t textCapacity;
+    char** textBlocks;
+    std::size_t textBlockCount;
+    std::size_t textBlockCapacity;
+    std::size_t textUsed;                // in the last text block
     std::uint32_t open[PathTableLevels]; // the item open at each depth; depth 0 the build node
     std::size_t objectCount;
     bool outOfMemory;
@@ -51,18 +64,18 @@ struct DumpModule {
 void startModule(DumpModule& module, const char* prefix);
 void freeModule(DumpModule& module);
 
-// Adds an item whose descriptor is made from `name` (a travix name: words joined by hyphens) and
-// whose path text is `path`; returns its index, or NoParent when memory ran out.
+// Adds an item named by a copy of `name`; returns its index, or NoParent when memory ran out.
 std::uint32_t addItem(DumpModule& module, ItemKind kind, std::uint32_t parent, std::int32_t arc,
-                      const char* name, std::size_t nameLength, const char* path,
-                      std::size_t pathLength, SourcePlace place, char typeLetter);
+                      const char* name, std::size_t nameLength, SourcePlace place, char typeLetter);
 
-inline const char* descriptorOf(const DumpModule& module, const ModuleItem& item) {
-    return module.text + item.descriptorAt;
+inline const ModuleItem& itemAt(const DumpModule& module, std::size_t index) {
+    return module.itemBlocks[index >> ItemBlockBits][index & (ItemBlockSize - 1)];
 }
 
-inline const char* pathOf(const DumpModule& module, const ModuleItem& item) {
-    return module.text + item.pathAt;
+// The item's descriptor, with the module's prefix, in `out`; returns its length.
+inline std::size_t descriptorOf(const DumpModule& module, const ModuleItem& item,
+                                char (&out)[DescriptorBufferSize]) {
+    return makeDescriptor(item.name, item.nameLength, module.prefix, module.prefixLength, out);
 }
 
 // The index of the build node once the header is complete: the module's identity.

@@ -19,11 +19,11 @@ bool buildModuleOrder(const DumpModule& module, ModuleOrder& order) {
     std::memset(order.nextSibling, 0xff, bytes);
     std::memset(lastChild, 0xff, bytes);
     for (std::size_t index = 1; index < module.itemCount; ++index) {
-        const std::uint32_t parent = module.items[index].parent;
-        const std::int32_t arc = module.items[index].arc;
+        const std::uint32_t parent = itemAt(module, index).parent;
+        const std::int32_t arc = itemAt(module, index).arc;
         const std::uint32_t self = static_cast<std::uint32_t>(index);
         const std::uint32_t last = lastChild[parent];
-        if (last == NoParent || module.items[last].arc < arc) {
+        if (last == NoParent || itemAt(module, last).arc < arc) {
             if (last == NoParent)
                 order.firstChild[parent] = self;
             else
@@ -33,7 +33,7 @@ bool buildModuleOrder(const DumpModule& module, ModuleOrder& order) {
         }
         // Before a sibling of a higher arc.
         std::uint32_t* link = &order.firstChild[parent];
-        while (module.items[*link].arc < arc)
+        while (itemAt(module, *link).arc < arc)
             link = &order.nextSibling[*link];
         order.nextSibling[self] = *link;
         *link = self;
@@ -61,8 +61,8 @@ std::size_t oidText(const DumpModule& module, std::uint32_t index, char (&out)[O
     int depth = 0;
     for (std::uint32_t at = index;
          at != NoParent && depth < static_cast<int>(sizeof arcs / sizeof arcs[0]);
-         at = module.items[at].parent)
-        arcs[depth++] = module.items[at].arc;
+         at = itemAt(module, at).parent)
+        arcs[depth++] = itemAt(module, at).arc;
     std::memcpy(out, "1.3.6.1.4.1", 12);
     std::size_t length = 11;
     while (depth > 0)

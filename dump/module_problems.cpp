@@ -59,63 +59,53 @@ bool isGenerated(const ModuleItem& item) {
            item.kind == ItemKind::Compliance;
 }
 
-// "object 'sys.name' (descriptor 'sysName')"; a generated item has no record.
+// "object 'sys.name' (descriptor 'sysName')"; a generated item by its descriptor alone.
 void appendSubject(Message& message, const DumpModule& module, const ModuleItem& item) {
+    char descriptor[DescriptorBufferSize];
+    const std::size_t length = descriptorOf(module, item, descriptor);
     appendText(message, kindName(item.kind));
     appendText(message, " ");
-    if (item.pathLength > 0) {
-        appendQuoted(message, pathOf(module, item), item.pathLength);
+    if (!isGenerated(item)) {
+        appendQuoted(message, item.name, item.nameLength);
         appendText(message, " (descriptor ");
-        appendQuoted(message, descriptorOf(module, item), item.descriptorLength);
-        appendText(message, ")");
-    } else {
-        appendQuoted(message, descriptorOf(module, item), item.descriptorLength);
     }
+    appendQuoted(message, descriptor, length);
+    if (!isGenerated(item))
+        appendText(message, ")");
 }
 
 SourcePlace placeOf(const ModuleItem& item) {
     return SourcePlace{item.line, item.column};
 }
 
-void reportDescriptorFaults(const DumpModule& module, const ModuleItem& item, FindingSink& sink) {
-    NameFinding found[MaxNameFindings];
-    const int count = checkName(descriptorOf(module, item), item.descriptorLength, 0, found);
-    for (int i = 0; i < count; ++i) {
-        Message message;
-        clearMessage(message);
-        appendSubject(message, module, item);
-        switch (found[i].fault) {
-        case NameFault::TooLong:
-            appendText(message, ": the descriptor is ");
-            appendNumber(message, item.descriptorLength);
-            appendText(message, " characters long, more than the ");
-            appendNumber(message, static_cast<std::int64_t>(MaxDescriptorLength));
-            appendText(message, " SMIv2 allows; shorten the path or the prefix");
-            break;
-        case NameFault::ReservedWord:
-            appendText(message, ": the descriptor is a keyword of MIB modules; rename it");
-            break;
-        default:
-            appendText(message, ": the descriptor is not one SMIv2 allows (a lower-case letter "
-                                "first, then letters and digits); rename it or change the "
-                                "prefix");
-            break;
-        }
-        reportFinding(sink, placeOf(item), Severity::Error, "dump-descriptor", message);
-    }
-    for (const char* known : KnownNames) {
-        if (!equalIgnoringCase(descriptorOf(module, item), item.descriptorLength, known,
-                               std::strlen(known)))
-            continue;
-        Message message;
-        clearMessage(message);
-        appendSubject(message, module, item);
-        appendText(message, ": the descriptor is, ignoring case, the name ");
+// The path and the prefix hold only what travix-check and the option allow: letters and digits,
+// a lower-case letter first. What is left to go wrong is the length and a keyword.
+void reportDescriptorFaults(const DumpModule& module, const ModuleItem& item,
+                            const char* descriptor, std::size_t length, FindingSink& sink) {
+    const char* fault = nullptr;
+    const char* known = nullptr;
+    if (length > MaxDescriptorLength)
+        fault = " is longer than the 64 characters SMIv2 allows; shorten the path or the prefix";
+    else if (isReservedWord(descriptor, length))
+        fault = " is a keyword of MIB modules; rename it";
+    for (const char* name : KnownNames)
+        if (equalIgnoringCase(descriptor, length, name, std::strlen(name)))
+            known = name;
+    if (fault == nullptr && known == nullptr)
+        return;
+    Message message;
+    clearMessage(message);
+    appendSubject(message, module, item);
+    appendText(message, ": the descriptor");
+    if (known != nullptr) {
+        appendText(message, " is, ignoring case, the name ");
         appendQuoted(message, known, std::strlen(known));
         appendText(message, " that SMI defines: tools refuse it or take one for the other; "
                             "rename it or give a prefix with -p");
-        reportFinding(sink, placeOf(item), Severity::Error, "dump-descriptor", message);
+    } else {
+        appendText(message, fault);
     }
+    reportFinding(sink, placeOf(item), Severity::Error, "dump-descriptor", message);
 }
 
 void reportCollision(const DumpModule& module, const ModuleItem& first, const ModuleItem& again,
@@ -146,30 +136,63 @@ void reportCollision(const DumpModule& module, const ModuleItem& first, const Mo
     reportNote(sink, placeOf(other), message);
 }
 
-// Looks every descriptor up among those before it, in a table of item indices.
-bool reportCollisions(const DumpModule& module, FindingSink& sink) {
+// A descriptor made ahead of its lookup, so that its slot is on its way from memory meanwhile.
+struct Ahead {
+    char descriptor[DescriptorBufferSize];
+    std::size_t length;
+    std::uint64_t hash;
+};
+
+constexpr std::size_t LookAhead = 8; // a power of two
+
+// Holds every descriptor to the rules and looks it up among those before it. A slot holds an
+// item's index and 32 bits of its hash, so that only a likely match is made again and compared.
+// The table is far larger than any cache: each lookup is a wait for memory, which looking
+// LookAhead items ahead overlaps.
+bool reportDescriptors(const DumpModule& module, FindingSink& sink) {
     std::size_t slotCount = 1024;
     while (slotCount < 2 * module.itemCount)
         slotCount *= 2;
-    std::uint32_t* slots = static_cast<std::uint32_t*>(std::malloc(slotCount * sizeof *slots));
-    if (slots == nullptr)
+    std::uint64_t* slots = static_cast<std::uint64_t*>(std::malloc(slotCount * sizeof *slots));
+    Ahead* ahead = static_cast<Ahead*>(std::malloc(LookAhead * sizeof(Ahead)));
+    if (slots == nullptr || ahead == nullptr) {
+        std::free(slots);
+        std::free(ahead);
         return false;
+    }
+    constexpr std::uint64_t Empty = ~std::uint64_t{0};
     std::memset(slots, 0xff, slotCount * sizeof *slots);
+    const auto prepare = [&](std::size_t index) {
+        Ahead& next = ahead[index & (LookAhead - 1)];
+        next.length = descriptorOf(module, itemAt(module, index), next.descriptor);
+        next.hash = hashIgnoringCase(next.descriptor, next.length);
+        __builtin_prefetch(&slots[next.hash & (slotCount - 1)]);
+    };
+    for (std::size_t index = 0; index < module.itemCount && index < LookAhead; ++index)
+        prepare(index);
     for (std::size_t index = 0; index < module.itemCount; ++index) {
-        const ModuleItem& item = module.items[index];
-        const char* descriptor = descriptorOf(module, item);
-        std::size_t slot = hashIgnoringCase(descriptor, item.descriptorLength) & (slotCount - 1);
-        for (; slots[slot] != NoParent; slot = (slot + 1) & (slotCount - 1)) {
-            const ModuleItem& before = module.items[slots[slot]];
-            if (equalIgnoringCase(descriptorOf(module, before), before.descriptorLength, descriptor,
-                                  item.descriptorLength))
+        const ModuleItem& item = itemAt(module, index);
+        const Ahead& now = ahead[index & (LookAhead - 1)];
+        reportDescriptorFaults(module, item, now.descriptor, now.length, sink);
+        const std::uint64_t tag = now.hash >> 32 << 32;
+        std::size_t slot = now.hash & (slotCount - 1);
+        for (; slots[slot] != Empty; slot = (slot + 1) & (slotCount - 1)) {
+            if ((slots[slot] >> 32 << 32) != tag)
+                continue;
+            char before[DescriptorBufferSize];
+            const std::size_t beforeLength =
+                descriptorOf(module, itemAt(module, slots[slot] & 0xffffffffu), before);
+            if (equalIgnoringCase(before, beforeLength, now.descriptor, now.length))
                 break;
         }
-        if (slots[slot] == NoParent)
-            slots[slot] = static_cast<std::uint32_t>(index);
+        if (slots[slot] == Empty)
+            slots[slot] = tag | index;
         else
-            reportCollision(module, module.items[slots[slot]], item, sink);
+            reportCollision(module, itemAt(module, slots[slot] & 0xffffffffu), item, sink);
+        if (index + LookAhead < module.itemCount)
+            prepare(index + LookAhead);
     }
+    std::free(ahead);
     std::free(slots);
     return true;
 }
@@ -186,13 +209,13 @@ void reportModuleName(const DumpModule& module, const char* moduleName, bool nam
     appendText(message, ", made from the enterprise and unit names, is not one SMIv2 allows (");
     appendText(message, problem);
     appendText(message, "); give the module a name with -m NAME");
-    reportFinding(sink, placeOf(module.items[0]), Severity::Error, "dump-module-name", message);
+    reportFinding(sink, placeOf(itemAt(module, 0)), Severity::Error, "dump-module-name", message);
 }
 
 // Children of the build node take arcs 1 up; a chosen conformance arc among them collides.
 void reportConformanceArc(const DumpModule& module, std::int32_t arc, FindingSink& sink) {
     for (std::size_t index = BuildItem + 1; index < module.itemCount; ++index) {
-        const ModuleItem& item = module.items[index];
+        const ModuleItem& item = itemAt(module, index);
         if (item.parent != BuildItem || item.arc != arc || isGenerated(item))
             continue;
         Message message;
@@ -224,11 +247,9 @@ void reportWrappedArc(const DumpModule& module, const ModuleItem& item, FindingS
 bool findModuleProblems(const DumpModule& module, const char* moduleName, bool namedByOption,
                         std::int32_t conformanceArc, FindingSink& sink) {
     reportModuleName(module, moduleName, namedByOption, sink);
-    for (std::size_t index = 0; index < module.itemCount; ++index) {
-        reportDescriptorFaults(module, module.items[index], sink);
-        reportWrappedArc(module, module.items[index], sink);
-    }
+    for (std::size_t index = 0; index < module.itemCount; ++index)
+        reportWrappedArc(module, itemAt(module, index), sink);
     if (module.objectCount > 0)
         reportConformanceArc(module, conformanceArc, sink);
-    return reportCollisions(module, sink);
+    return reportDescriptors(module, sink);
 }

@@ -45,3 +45,11 @@ inline void putTwoDigits(MibStream& out, int number) {
                             static_cast<char>('0' + number % 10)};
     appendBytes(out, digits, 2);
 }
+
+#include "module_model.h"
+
+// The item's descriptor, with the module's prefix.
+inline void putDescriptor(MibStream& out, const DumpModule& module, const ModuleItem& item) {
+    char descriptor[DescriptorBufferSize];
+    appendBytes(out, descriptor, descriptorOf(module, item, descriptor));
+}

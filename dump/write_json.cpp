@@ -50,9 +50,11 @@ void putMember(MibStream& out, const char* indent, const char* key, const char* 
 
 void putDescriptorKey(MibStream& out, const DumpModule& module, const ModuleItem& item) {
     putText(out, "  ");
-    putJsonString(out, descriptorOf(module, item), item.descriptorLength);
+    char descriptor[DescriptorBufferSize];
+    const std::size_t length = descriptorOf(module, item, descriptor);
+    putJsonString(out, descriptor, length);
     putText(out, ": {\n");
-    putMemberBytes(out, "    ", "name", descriptorOf(module, item), item.descriptorLength);
+    putMemberBytes(out, "    ", "name", descriptor, length);
 }
 
 void putImports(const DumpModule& module, MibStream& out) {
@@ -60,7 +62,7 @@ void putImports(const DumpModule& module, MibStream& out) {
     bool integer32 = false;
     bool counter64 = false;
     for (std::size_t index = 0; index < module.itemCount; ++index) {
-        const ModuleItem& item = module.items[index];
+        const ModuleItem& item = itemAt(module, index);
         if (item.kind != ItemKind::Object)
             continue;
         objects = true;
@@ -91,7 +93,7 @@ void putModuleIdentity(const DumpInput& input, MibStream& out) {
     const DumpModule& module = *input.module;
     const DumpSettings& settings = *input.settings;
     const HeaderValues& header = module.header;
-    putDescriptorKey(out, module, module.items[BuildItem]);
+    putDescriptorKey(out, module, itemAt(module, BuildItem));
     putOid(out, module, BuildItem);
     putText(out, "    \"class\": \"moduleidentity\",\n    \"revisions\": [\n      {\n");
     char date[48];
@@ -124,7 +126,7 @@ void putModuleIdentity(const DumpInput& input, MibStream& out) {
 
 void putObject(const DumpInput& input, std::uint32_t index, MibStream& out) {
     const DumpModule& module = *input.module;
-    const ModuleItem& item = module.items[index];
+    const ModuleItem& item = itemAt(module, index);
     putDescriptorKey(out, module, item);
     putOid(out, module, index);
     putText(out, "    \"nodetype\": \"scalar\",\n    \"class\": \"objecttype\",\n"
@@ -137,7 +139,7 @@ void putObject(const DumpInput& input, std::uint32_t index, MibStream& out) {
     putMember(out, "    ", "status", "current");
     char text[LineBufferSize + 96];
     std::snprintf(text, sizeof text, "The record %.*s, line %llu of the definition file.",
-                  static_cast<int>(item.pathLength), pathOf(module, item),
+                  static_cast<int>(item.nameLength), item.name,
                   static_cast<unsigned long long>(item.line));
     putMember(out, "    ", "description", text, true);
     putText(out, "  },\n");
@@ -148,7 +150,8 @@ void putModuleReference(MibStream& out, const DumpInput& input, const char* memb
     putText(out, "      {\n");
     if (moduleFirst)
         putMember(out, "        ", "module", input.moduleName);
-    putMemberBytes(out, "        ", member, descriptorOf(module, item), item.descriptorLength,
+    char descriptor[DescriptorBufferSize];
+    putMemberBytes(out, "        ", member, descriptor, descriptorOf(module, item, descriptor),
                    moduleFirst);
     if (!moduleFirst)
         putMember(out, "        ", "module", input.moduleName, true);
@@ -157,15 +160,15 @@ void putModuleReference(MibStream& out, const DumpInput& input, const char* memb
 
 void putGroup(const DumpInput& input, std::uint32_t index, MibStream& out) {
     const DumpModule& module = *input.module;
-    putDescriptorKey(out, module, module.items[index]);
+    putDescriptorKey(out, module, itemAt(module, index));
     putOid(out, module, index);
     putText(out, "    \"class\": \"objectgroup\",\n    \"objects\": [\n");
     const char* separator = "";
     for (std::size_t at = 0; at < module.itemCount; ++at) {
-        if (module.items[at].kind != ItemKind::Object)
+        if (itemAt(module, at).kind != ItemKind::Object)
             continue;
         putText(out, separator);
-        putModuleReference(out, input, "object", module, module.items[at], true);
+        putModuleReference(out, input, "object", module, itemAt(module, at), true);
         separator = ",\n";
     }
     putText(out, "\n    ],\n");
@@ -177,10 +180,10 @@ void putGroup(const DumpInput& input, std::uint32_t index, MibStream& out) {
 void putCompliance(const DumpInput& input, std::uint32_t index, std::uint32_t group,
                    MibStream& out) {
     const DumpModule& module = *input.module;
-    putDescriptorKey(out, module, module.items[index]);
+    putDescriptorKey(out, module, itemAt(module, index));
     putOid(out, module, index);
     putText(out, "    \"class\": \"modulecompliance\",\n    \"modulecompliance\": [\n");
-    putModuleReference(out, input, "object", module, module.items[group], false);
+    putModuleReference(out, input, "object", module, itemAt(module, group), false);
     putText(out, "\n    ],\n");
     putMember(out, "    ", "status", "current");
     putMember(out, "    ", "description",
@@ -198,7 +201,7 @@ void writeJson(const DumpInput& input, MibStream& out) {
     std::uint32_t group = NoParent;
     for (std::size_t at = 0; at < module.itemCount; ++at) {
         const std::uint32_t index = static_cast<std::uint32_t>(at);
-        const ModuleItem& item = module.items[at];
+        const ModuleItem& item = itemAt(module, at);
         switch (item.kind) {
         case ItemKind::Header:
             if (index == BuildItem)

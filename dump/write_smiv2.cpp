@@ -5,6 +5,17 @@
 
 namespace {
 
+// What writing the module holds besides the output: the descriptor of the parent named last.
+// Siblings come together, so a parent's descriptor is mostly made once for all its children.
+struct Writing {
+    const DumpInput& input;
+    const DumpModule& module;
+    MibStream& out;
+    std::uint32_t parent;
+    std::size_t parentLength;
+    char parentDescriptor[DescriptorBufferSize];
+};
+
 struct Imports {
     bool objects;
     bool integer32;
@@ -14,7 +25,7 @@ struct Imports {
 Imports importsOf(const DumpModule& module) {
     Imports imports{false, false, false};
     for (std::size_t index = 0; index < module.itemCount; ++index) {
-        const ModuleItem& item = module.items[index];
+        const ModuleItem& item = itemAt(module, index);
         if (item.kind != ItemKind::Object)
             continue;
         imports.objects = true;
@@ -26,8 +37,9 @@ Imports importsOf(const DumpModule& module) {
     return imports;
 }
 
-void putImports(const DumpModule& module, MibStream& out) {
-    const Imports imports = importsOf(module);
+void putImports(Writing& writing) {
+    MibStream& out = writing.out;
+    const Imports imports = importsOf(writing.module);
     putText(out, "IMPORTS\n    MODULE-IDENTITY");
     if (imports.objects)
         putText(out, ", OBJECT-TYPE");
@@ -59,30 +71,33 @@ void putQuotedText(MibStream& out, const char* clause, const char* text) {
     putText(out, "\"\n");
 }
 
-void putDescriptor(const DumpModule& module, std::uint32_t index, MibStream& out) {
-    const ModuleItem& item = module.items[index];
-    putText(out, descriptorOf(module, item), item.descriptorLength);
-}
-
 // "::= { parent arc }"; the enterprise node hangs under `enterprises`.
-void putValue(const DumpModule& module, const ModuleItem& item, MibStream& out) {
+void putValue(Writing& writing, const ModuleItem& item) {
+    MibStream& out = writing.out;
     putText(out, "::= { ");
-    if (item.parent == NoParent)
+    if (item.parent == NoParent) {
         putText(out, "enterprises");
-    else
-        putDescriptor(module, item.parent, out);
+    } else {
+        if (writing.parent != item.parent) {
+            writing.parent = item.parent;
+            writing.parentLength = descriptorOf(writing.module, itemAt(writing.module, item.parent),
+                                                writing.parentDescriptor);
+        }
+        putText(out, writing.parentDescriptor, writing.parentLength);
+    }
     putText(out, " ");
     putInteger(out, item.arc);
     putText(out, " }\n");
 }
 
-void putModuleIdentity(const DumpInput& input, MibStream& out) {
-    const DumpModule& module = *input.module;
-    const DumpSettings& settings = *input.settings;
+void putModuleIdentity(Writing& writing) {
+    const DumpModule& module = writing.module;
+    const DumpSettings& settings = *writing.input.settings;
     const HeaderValues& header = module.header;
-    putDescriptor(module, BuildItem, out);
+    MibStream& out = writing.out;
+    putDescriptor(out, module, itemAt(module, BuildItem));
     putText(out, " MODULE-IDENTITY\n    LAST-UPDATED ");
-    putDate(input.date, out);
+    putDate(writing.input.date, out);
     putText(out, "\n");
     putQuotedText(out, "ORGANIZATION",
                   settings.organization != nullptr ? settings.organization : header.enterpriseName);
@@ -102,14 +117,15 @@ void putModuleIdentity(const DumpInput& input, MibStream& out) {
         putText(out, ".\"\n");
     }
     putText(out, "    REVISION ");
-    putDate(input.date, out);
+    putDate(writing.input.date, out);
     putText(out, "\n    DESCRIPTION\n        \"Written by travix-dump from the definition "
                  "file.\"\n    ");
-    putValue(module, module.items[BuildItem], out);
+    putValue(writing, itemAt(module, BuildItem));
 }
 
-void putObjectType(const DumpModule& module, const ModuleItem& item, MibStream& out) {
-    putText(out, descriptorOf(module, item), item.descriptorLength);
+void putObjectType(Writing& writing, const ModuleItem& item) {
+    MibStream& out = writing.out;
+    putDescriptor(out, writing.module, item);
     putText(out, " OBJECT-TYPE\n    SYNTAX      ");
     switch (item.typeLetter) {
     case 'b':
@@ -125,52 +141,55 @@ void putObjectType(const DumpModule& module, const ModuleItem& item, MibStream& 
         break;
     }
     putText(out, "\n    STATUS      current\n    DESCRIPTION\n        \"The record ");
-    putText(out, pathOf(module, item), item.pathLength);
+    putText(out, item.name, item.nameLength);
     putText(out, ", line ");
     putInteger(out, static_cast<std::int64_t>(item.line));
     putText(out, " of the definition file.\"\n    ");
-    putValue(module, item, out);
+    putValue(writing, item);
 }
 
-void putGroup(const DumpModule& module, const ModuleItem& group, MibStream& out) {
-    putText(out, descriptorOf(module, group), group.descriptorLength);
+void putGroup(Writing& writing, const ModuleItem& group) {
+    const DumpModule& module = writing.module;
+    MibStream& out = writing.out;
+    putDescriptor(out, module, group);
     putText(out, " OBJECT-GROUP\n    OBJECTS {");
     const char* separator = "\n        ";
     for (std::size_t index = 0; index < module.itemCount; ++index) {
-        const ModuleItem& item = module.items[index];
+        const ModuleItem& item = itemAt(module, index);
         if (item.kind != ItemKind::Object)
             continue;
         putText(out, separator);
-        putText(out, descriptorOf(module, item), item.descriptorLength);
+        putDescriptor(out, module, item);
         separator = ",\n        ";
     }
     putText(out, "\n    }\n    STATUS      current\n    DESCRIPTION\n        \"Every object "
                  "of this module.\"\n    ");
-    putValue(module, group, out);
+    putValue(writing, group);
 }
 
-void putCompliance(const DumpModule& module, const ModuleItem& compliance, std::uint32_t groupIndex,
-                   MibStream& out) {
-    putText(out, descriptorOf(module, compliance), compliance.descriptorLength);
+void putCompliance(Writing& writing, const ModuleItem& compliance, std::uint32_t group) {
+    MibStream& out = writing.out;
+    putDescriptor(out, writing.module, compliance);
     putText(out, " MODULE-COMPLIANCE\n    STATUS      current\n    DESCRIPTION\n        \"An "
                  "agent that implements this module implements every object of it.\"\n"
                  "    MODULE -- this module\n        MANDATORY-GROUPS { ");
-    putDescriptor(module, groupIndex, out);
+    putDescriptor(out, writing.module, itemAt(writing.module, group));
     putText(out, " }\n    ");
-    putValue(module, compliance, out);
+    putValue(writing, compliance);
 }
 
 } // namespace
 
 void writeSmiv2(const DumpInput& input, MibStream& out) {
     const DumpModule& module = *input.module;
+    Writing writing{input, module, out, NoParent, 0, {}};
     putText(out, input.moduleName);
     putText(out, " DEFINITIONS ::= BEGIN\n\n");
-    putImports(module, out);
-    putModuleIdentity(input, out);
-    std::uint32_t groupIndex = NoParent;
+    putImports(writing);
+    putModuleIdentity(writing);
+    std::uint32_t group = NoParent;
     for (std::size_t index = 0; index < module.itemCount; ++index) {
-        const ModuleItem& item = module.items[index];
+        const ModuleItem& item = itemAt(module, index);
         if (index == BuildItem)
             continue;
         putText(out, "\n");
@@ -178,19 +197,19 @@ void writeSmiv2(const DumpInput& input, MibStream& out) {
         case ItemKind::Header:
         case ItemKind::Node:
         case ItemKind::Conformance:
-            putText(out, descriptorOf(module, item), item.descriptorLength);
+            putDescriptor(out, module, item);
             putText(out, " OBJECT IDENTIFIER ");
-            putValue(module, item, out);
+            putValue(writing, item);
             break;
         case ItemKind::Object:
-            putObjectType(module, item, out);
+            putObjectType(writing, item);
             break;
         case ItemKind::Group:
-            groupIndex = static_cast<std::uint32_t>(index);
-            putGroup(module, item, out);
+            group = static_cast<std::uint32_t>(index);
+            putGroup(writing, item);
             break;
         case ItemKind::Compliance:
-            putCompliance(module, item, groupIndex, out);
+            putCompliance(writing, item, group);
             break;
         }
     }

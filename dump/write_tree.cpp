@@ -37,7 +37,7 @@ struct Drawing {
 };
 
 void putItemName(const Drawing& drawing, const ModuleItem& item) {
-    putText(drawing.out, descriptorOf(drawing.module, item), item.descriptorLength);
+    putDescriptor(drawing.out, drawing.module, item);
     putText(drawing.out, "(");
     putInteger(drawing.out, item.arc);
     putText(drawing.out, ")\n");
@@ -51,7 +51,7 @@ void drawChildren(Drawing& drawing, std::uint32_t parent, std::size_t prefixLeng
     std::size_t typeWidth = 0;
     for (std::uint32_t child = drawing.order.firstChild[parent]; child != NoParent;
          child = drawing.order.nextSibling[child]) {
-        const ModuleItem& item = module.items[child];
+        const ModuleItem& item = itemAt(module, child);
         const std::size_t width = isObject(item) ? std::strlen(typeName(item.typeLetter)) : 0;
         if (width > typeWidth)
             typeWidth = width;
@@ -59,7 +59,7 @@ void drawChildren(Drawing& drawing, std::uint32_t parent, std::size_t prefixLeng
     bool lastWasObject = false;
     for (std::uint32_t child = drawing.order.firstChild[parent]; child != NoParent;
          child = drawing.order.nextSibling[child]) {
-        const ModuleItem& item = module.items[child];
+        const ModuleItem& item = itemAt(module, child);
         const bool last = drawing.order.nextSibling[child] == NoParent;
         if (!isObject(item) || !lastWasObject) {
             putText(out, drawing.prefix, prefixLength);
@@ -100,7 +100,7 @@ void writeTree(const DumpInput& input, MibStream& out) {
     Drawing drawing{module, order, out, {}};
     char oid[OidTextSize];
     putText(out, "--");
-    putText(out, descriptorOf(module, module.items[root]), module.items[root].descriptorLength);
+    putDescriptor(out, module, itemAt(module, root));
     putText(out, "(");
     putText(out, oid, oidText(module, root, oid));
     putText(out, ")\n");
