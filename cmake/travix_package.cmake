@@ -30,11 +30,14 @@ enterprise, unit type, version and build, then one line per object with a
 dotted path, a type letter and a number), and writes an SNMP MIB module in
 ASN.1 text that net-snmp and other SNMP tools load.
 
-The package holds travix and travix-check, which finds what SNMP tools would
-refuse or misread in a definition file, with their manual pages, the
-RFC1155-SMI module the generated MIB files import, under /usr/share/travix/mibs,
-and a CMake package whose travix_add_mib() checks and regenerates MIB files in
-other projects' builds.]])
+The package holds travix; travix-check, which finds what SNMP tools would
+refuse or misread in a definition file; travix-dump, which writes the same
+objects as a strict SMIv2 module of its own name that every MIB compiler
+takes, or as an OID list, a tree or JSON; their manual pages; the RFC1155-SMI
+module the generated MIB files import and small stand-ins for the SNMPv2
+modules the strict ones import, under /usr/share/travix/mibs; and a CMake
+package whose travix_add_mib() checks and regenerates MIB files in other
+projects' builds.]])
 
     # Debian's changelog goes into the Debian package alone: it is installed as the component
     # "debian", which a plain install leaves out, and travix_package_generators.cmake adds it

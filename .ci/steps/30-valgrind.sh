@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Memcheck over the unit, black-box, fault and travix-check tests and the fuzz corpus replay, in
+# Memcheck over the unit, black-box, fault, travix-check and travix-dump tests and the fuzz corpus replay, in
 # the ci build. Children are traced, so every travix and travix-check process the tests start runs
 # under memcheck too; each process writes its own log, and any log without a clean error summary
 # fails the step.
@@ -19,6 +19,9 @@ status=0
 "${memcheck[@]}" build-ci/tests/travix_blackbox_tests --gtest_brief=1 || status=1
 "${memcheck[@]}" build-ci/tests/travix_fault_tests --gtest_brief=1 || status=1
 "${memcheck[@]}" build-ci/tests/travix_check_tests --gtest_brief=1 || status=1
+# The cases' dates: ctest sets this for the test binary; run by hand it needs it too.
+SOURCE_DATE_EPOCH=1765584000 "${memcheck[@]}" build-ci/tests/travix_dump_tests --gtest_brief=1 ||
+    status=1
 "${memcheck[@]}" build-ci/fuzz/travix_fuzz_replay fuzz/corpus fuzz/regressions >/dev/null || status=1
 
 processes=$(ls "$logs" | wc -l)

@@ -14,5 +14,11 @@ if ! npm install --prefix build/tests/snmp/npm --no-audit --no-fund --no-save \
     echo "npm proofs: the npm registry could not be reached; mib_proofs_npm stays skipped" >&2
     exit 0
 fi
-ctest --preset default -R '^mib_proofs_npm$' | tee build/npm-proofs.txt
-grep -q 'mib_proofs_npm .*Passed' build/npm-proofs.txt
+# With the package there, the strict modules are proved against npm's module store and against
+# the real SNMPv2 module texts it carries, in each tool.
+tests='^(mib_proofs_npm|strict_module_npm|strict_module_(libsmi|net_snmp|pysmi)_real_smi)$'
+ctest --preset default -j2 -R "$tests" | tee build/npm-proofs.txt
+for test in mib_proofs_npm strict_module_npm strict_module_libsmi_real_smi \
+    strict_module_net_snmp_real_smi strict_module_pysmi_real_smi; do
+    grep -q " $test .*Passed" build/npm-proofs.txt || { echo "$test did not pass" >&2; exit 1; }
+done

@@ -63,7 +63,8 @@ zip_file=build-windows/travix-2.10-win64.zip
 mkdir "$scratch/unpacked"
 (cd "$scratch/unpacked" && cmake -E tar xf "$OLDPWD/$zip_file")
 top="$scratch/unpacked/travix-2.10-win64"
-for file in bin/travix.exe bin/travix-check.exe README.md travix.html travix-check.html \
+for file in bin/travix.exe bin/travix-check.exe bin/travix-dump.exe README.md travix.html \
+    travix-check.html travix-dump.html share/travix/mibs/SNMPv2-SMI.txt \
     share/travix/mibs/RFC1155-SMI.txt; do
     if [ ! -s "$top/$file" ]; then
         echo "$zip_file lacks $file" >&2
@@ -74,4 +75,6 @@ done
     | tr -d '\r' | grep -qx 'Done\.'
 grep -q $'^END\r$' "$scratch/router.mib"
 wine "$top/bin/travix-check.exe" examples/router.def
-echo "$zip_file: $(cmake -E tar tf "$zip_file" | grep -vc '/$') files, travix.exe converts the example, travix-check.exe passes it"
+(cd "$scratch" && wine "$top/bin/travix-dump.exe" -o ACME-ROUTER-MIB.txt "$OLDPWD/examples/router.def")
+grep -q $'^sysName OBJECT-TYPE\r$' "$scratch/ACME-ROUTER-MIB.txt"
+echo "$zip_file: $(cmake -E tar tf "$zip_file" | grep -vc '/$') files, travix.exe converts the example, travix-check.exe passes it, travix-dump.exe writes its strict module"

@@ -47,6 +47,8 @@ installed_here=yes
 apt-get install -y -q "$deb" >/dev/null
 for path in /usr/bin/travix /usr/share/man/man1/travix.1.gz /usr/share/travix/mibs/RFC1155-SMI.txt \
     /usr/bin/travix-check /usr/share/man/man1/travix-check.1.gz \
+    /usr/bin/travix-dump /usr/share/man/man1/travix-dump.1.gz \
+    /usr/share/travix/mibs/SNMPv2-SMI.txt /usr/share/travix/mibs/SNMPv2-CONF.txt \
     /usr/share/doc/travix/copyright /usr/share/doc/travix/changelog.Debian.gz \
     /usr/lib/cmake/travix/travixConfig.cmake; do
     dpkg -L travix | grep -qx "$path" || { echo "the package did not install $path" >&2; exit 1; }
@@ -82,6 +84,16 @@ for how in "-M /usr/share/travix/mibs" "MIBDIRS=+/usr/share/travix/mibs"; do
 done
 python3 tests/snmp/mib_loads_test.py --travix /usr/bin/travix --mib-dirs /usr/share/travix/mibs \
     --work "$scratch/mib-loads" tests/snmp/defs examples
+
+echo "-- a strict module from the installed travix-dump, with the installed SNMPv2 stand-ins"
+travix-dump -o "$work/ACME-ROUTER-MIB.txt" "$work/input.def"
+oid=$(snmptranslate -M +/usr/share/travix/mibs -m "$work/ACME-ROUTER-MIB.txt" -Pw -On \
+    ACME-ROUTER-MIB::ifTableIfEntryIndex 2>&1 | grep -v "$first_run_notice")
+if [ "$oid" != "$expected_oid" ]; then
+    echo "snmptranslate gave '$oid' for the strict module, expected $expected_oid" >&2
+    exit 1
+fi
+echo "snmptranslate: ACME-ROUTER-MIB::ifTableIfEntryIndex is $oid"
 
 echo "-- the installed CMake package in another project"
 cp -r examples/cmake-consumer "$scratch/consumer"

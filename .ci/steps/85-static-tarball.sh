@@ -24,6 +24,7 @@ tar -C "$scratch/unpacked" -xzf "$tarball"
 root="$scratch/unpacked/$name"
 for path in bin/travix share/man/man1/travix.1.gz share/travix/mibs/RFC1155-SMI.txt \
     bin/travix-check share/man/man1/travix-check.1.gz \
+    bin/travix-dump share/man/man1/travix-dump.1.gz share/travix/mibs/SNMPv2-SMI.txt \
     share/doc/travix/README.md share/doc/travix/copyright; do
     [ -f "$root/$path" ] || { echo "the tarball lacks $path" >&2; exit 1; }
 done
@@ -47,6 +48,8 @@ if [ "$banner" != $'\r\nTRAVIX Ver 2.10  May 21 2012 11:10:30 \r' ]; then
     exit 1
 fi
 mandoc -T lint "$root/share/man/man1/travix.1.gz"
+file "$root/bin/travix-dump" | grep -q 'statically linked'
+"$root/bin/travix-dump" -f identifiers examples/router.def | grep -q '^ACME-ROUTER-MIB sysName '
 
 echo "-- black-box cases against the static travix"
 cmake --preset ci >/dev/null && cmake --build --preset ci -j2 >/dev/null
