@@ -1,6 +1,7 @@
 // Runs the checks the command line asks for and turns their findings into an exit status.
 #include "check_command.h"
 
+#include "../driver/file_names.h"
 #include "definition_check.h"
 #include "null_device.h"
 #include "options.h"
@@ -22,7 +23,7 @@ constexpr int Trouble = 2;
 // only ones on every platform.
 int checkFile(const char* path, bool warningsFail, std::FILE* out, std::FILE* err,
               std::FILE* console) {
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = openNamedFile(path, "rb");
     if (file == nullptr) {
         std::fprintf(err, "travix-check: cannot open %s: %s\n", path, std::strerror(errno));
         return Trouble;

@@ -3,6 +3,7 @@
 
 #include "../mib/placement.h"
 #include "conversion_state.h"
+#include "file_names.h"
 #include "record_scan.h"
 
 #include <cstring>
@@ -82,7 +83,7 @@ int runConversion(int argc, char** argv, std::FILE* console) {
     }
     // Binary, so that the line reader's rules are the only ones on every platform: no C library
     // folds CR LF first, and a 0x1A byte is an ordinary byte, not the end of the input.
-    std::FILE* definitions = std::fopen(argv[1], "rb");
+    std::FILE* definitions = openNamedFile(argv[1], "rb");
     if (definitions == nullptr) {
         std::fprintf(console, "Can't open %s for reading\r\n", argv[1]);
         return 0;

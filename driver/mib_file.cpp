@@ -1,5 +1,6 @@
 // Opening the MIB file, guarded against overwriting the definition file being read.
 #include "conversion_state.h"
+#include "file_names.h"
 #include "same_file.h"
 
 bool openMibFile(Conversion& run) {
@@ -7,7 +8,7 @@ bool openMibFile(Conversion& run) {
         return false;
     // A text stream on purpose: each line of the MIB file ends with the platform's own text line
     // end, LF here and CR LF on Windows, as SNMP tools on each platform expect.
-    std::FILE* file = std::fopen(run.mibPath, "w");
+    std::FILE* file = openNamedFile(run.mibPath, "w");
     if (file == nullptr)
         return false;
     attachMibStream(run.mib, file);

@@ -2,6 +2,8 @@
 // it reports inode 0 and a device number that differs between stat() and fstat().
 #include "same_file.h"
 
+#include "wide_names_windows.h"
+
 // FILE_ID_INFO is declared from Windows 8 on; older systems fall back to the file index below.
 #if !defined(_WIN32_WINNT) || _WIN32_WINNT < 0x0602
 #undef _WIN32_WINNT
@@ -48,8 +50,11 @@ bool namesOpenFile(const char* path, std::FILE* open) {
         return false;
     // No access rights are needed to ask for the identity, and sharing everything keeps the
     // query from failing on a file that someone (this process included) has open.
+    WideName wide;
+    if (!toWideName(path, wide))
+        return false;
     const HANDLE named =
-        CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        CreateFileW(wide.text, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (named == INVALID_HANDLE_VALUE)
         return false;

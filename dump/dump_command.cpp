@@ -5,6 +5,7 @@
 
 #include "../check/definition_check.h"
 #include "../check/null_device.h"
+#include "../driver/file_names.h"
 #include "../driver/same_file.h"
 #include "conformance.h"
 #include "dump_options.h"
@@ -137,15 +138,15 @@ int writeBeside(const DumpRun& run, const ModuleOrder& order, const char* target
     int status = Written;
     errno = 0;
     // A text stream, as travix writes its MIB: lines end as the platform's text files do.
-    std::FILE* file = std::fopen(partial, "w");
+    std::FILE* file = openNamedFile(partial, "w");
     if (file == nullptr) {
         status = trouble(run.err, "cannot write", partial);
     } else if (!writeFormat(run, order, file, true)) {
         status = trouble(run.err, "cannot write", partial);
-        std::remove(partial);
+        removeNamedFile(partial);
     } else if (!replaceFile(partial, target)) {
         status = trouble(run.err, "cannot write", target);
-        std::remove(partial);
+        removeNamedFile(partial);
     }
     std::free(partial);
     return status;
@@ -167,7 +168,7 @@ int writeOutput(const DumpRun& run) {
     } else if (!isPlainFileOrAbsent(target)) {
         // A device or a pipe cannot be replaced, only written.
         errno = 0;
-        std::FILE* file = std::fopen(target, "w");
+        std::FILE* file = openNamedFile(target, "w");
         if (file == nullptr || !writeFormat(run, order, file, true))
             status = trouble(run.err, "cannot write", target);
     } else {
@@ -180,7 +181,7 @@ int writeOutput(const DumpRun& run) {
 int dump(const DumpSettings& settings, std::FILE* out, std::FILE* err) {
     errno = 0;
     // Binary, as travix reads it: the line reader's rules are the only ones on every platform.
-    std::FILE* definitions = std::fopen(settings.definitionPath, "rb");
+    std::FILE* definitions = openNamedFile(settings.definitionPath, "rb");
     if (definitions == nullptr)
         return trouble(err, "cannot open", settings.definitionPath);
     if (settings.outputPath != nullptr && namesOpenFile(settings.outputPath, definitions)) {

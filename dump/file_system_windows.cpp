@@ -1,6 +1,8 @@
 // The file system on Windows, where rename() refuses to replace a file that exists.
 #include "file_system.h"
 
+#include "../driver/wide_names_windows.h"
+
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
@@ -13,11 +15,18 @@ bool fileChangeTime(std::FILE* file, std::int64_t& seconds) {
     return true;
 }
 
+// Names are UTF-8 (see driver/program_setup.h), which the wide functions take in any script.
 bool isPlainFileOrAbsent(const char* path) {
+    WideName wide;
     struct _stat64 status;
-    return _stat64(path, &status) != 0 || (status.st_mode & _S_IFMT) == _S_IFREG;
+    return !toWideName(path, wide) || _wstat64(wide.text, &status) != 0 ||
+           (status.st_mode & _S_IFMT) == _S_IFREG;
 }
 
 bool replaceFile(const char* from, const char* to) {
-    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    WideName wideFrom;
+    WideName wideTo;
+    return toWideName(from, wideFrom) && toWideName(to, wideTo) &&
+           MoveFileExW(wideFrom.text, wideTo.text,
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }

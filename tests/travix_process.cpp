@@ -5,6 +5,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+// Paths are UTF-8 (bytes on POSIX systems): on Windows only a wide path reaches every name.
+std::filesystem::path pathOf(const std::string& name) {
+    return std::filesystem::u8path(name);
+}
+
+} // namespace
 
 const char* travixBinary() {
     // An installed or packaged travix can be put through the same cases.
@@ -42,15 +53,15 @@ std::string asMibOnDisk(const std::string& mibText) {
 
 bool fileExists(const std::string& path) {
     std::error_code ignored;
-    return std::filesystem::symlink_status(path, ignored).type() !=
+    return std::filesystem::symlink_status(pathOf(path), ignored).type() !=
            std::filesystem::file_type::not_found;
 }
 
 std::vector<std::string> folderEntries(const std::string& folder) {
     std::vector<std::string> names;
     std::error_code failed;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, failed)) {
-        const std::string name = entry.path().filename().string();
+    for (const auto& entry : std::filesystem::directory_iterator(pathOf(folder), failed)) {
+        const std::string name = entry.path().filename().u8string();
         if (name[0] != '.')
             names.push_back(name);
     }
@@ -69,47 +80,40 @@ std::string readStreamBytes(std::FILE* stream) {
 }
 
 std::string readFileBytes(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return std::string();
-    std::string bytes = readStreamBytes(file);
-    std::fclose(file);
-    return bytes;
+    std::ifstream file(pathOf(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 void writeFileBytes(const std::string& path, const std::string& bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return;
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
+    std::ofstream file(pathOf(path), std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 bool makeDirectory(const std::string& path) {
     std::error_code failed;
-    return std::filesystem::create_directory(path, failed);
+    return std::filesystem::create_directory(pathOf(path), failed);
 }
 
 bool makeHardLink(const std::string& target, const std::string& link) {
     std::error_code failed;
-    std::filesystem::create_hard_link(target, link, failed);
+    std::filesystem::create_hard_link(pathOf(target), pathOf(link), failed);
     return !failed;
 }
 
 bool makeSymlink(const std::string& target, const std::string& link) {
     std::error_code failed;
-    std::filesystem::create_symlink(target, link, failed);
+    std::filesystem::create_symlink(pathOf(target), pathOf(link), failed);
     return !failed;
 }
 
 bool setPermissions(const std::string& path, unsigned mode) {
     std::error_code failed;
-    std::filesystem::permissions(path, static_cast<std::filesystem::perms>(mode & 07777),
+    std::filesystem::permissions(pathOf(path), static_cast<std::filesystem::perms>(mode & 07777),
                                  std::filesystem::perm_options::replace, failed);
     return !failed;
 }
 
 void removeTree(const std::string& path) {
     std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
+    std::filesystem::remove_all(pathOf(path), ignored);
 }

@@ -28,6 +28,16 @@ void appendQuoted(std::string& commandLine, const std::string& argument) {
     commandLine += '"';
 }
 
+// UTF-8, as the tests hold names, to the UTF-16 Windows' wide functions take.
+std::wstring wide(const std::string& text) {
+    const int length =
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring converted(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &converted[0],
+                        length);
+    return converted;
+}
+
 } // namespace
 
 const char MibLineEnd[] = "\r\n";
@@ -49,22 +59,24 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
         appendQuoted(commandLine, argument);
     }
     SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    HANDLE out = CreateFileA(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
+    HANDLE out = CreateFileW(wide(outPath).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
                              CREATE_ALWAYS, 0, nullptr);
-    HANDLE err = CreateFileA(errPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
+    HANDLE err = CreateFileW(wide(errPath).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
                              CREATE_ALWAYS, 0, nullptr);
     HANDLE empty = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
                                OPEN_EXISTING, 0, nullptr);
     if (out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE) {
-        STARTUPINFOA startup{};
+        STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESTDHANDLES;
         startup.hStdInput = empty;
         startup.hStdOutput = out;
         startup.hStdError = err;
         PROCESS_INFORMATION child{};
-        if (CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
-                           workDirectory.c_str(), &startup, &child)) {
+        // The wide call: names in any script reach the program as they are.
+        std::wstring wideCommandLine = wide(commandLine);
+        if (CreateProcessW(wide(program).c_str(), &wideCommandLine[0], nullptr, nullptr, TRUE, 0,
+                           nullptr, wide(workDirectory).c_str(), &startup, &child)) {
             WaitForSingleObject(child.hProcess, INFINITE);
             DWORD status = 0;
             if (GetExitCodeProcess(child.hProcess, &status) &&
