@@ -23,9 +23,30 @@ struct HeldFinding {
     Message message;
 };
 
+// A line that stops travix's run without holding a record: it loses something only when a record
+// follows it, which is not known until one does (or the file ends).
+enum class StopKind {
+    LineWithoutEquals, // a line without "=" after the header: blank, a comment, a Ctrl-Z
+    LongLineRest,      // the rest of a long line, without "=": blank padding, say
+    LongLineStart,     // a long line whose first 82 characters and second piece lack "="
+};
+
+struct PendingStop {
+    SourcePlace place;
+    StopKind kind;
+};
+
+struct PendingStops {
+    PendingStop* stops; // malloc'd; given back when the walk ends
+    std::size_t count;
+    std::size_t capacity;
+    bool outOfMemory; // past this, further stops are not kept: the first ones tell enough
+};
+
 struct Walk {
     Check& check;
     HeldFinding held;
+    PendingStops pending;
     bool longLineReported;   // for the line being read
     bool hiddenTextReported; // for the line being read: once is enough for a file of CR line ends
     std::uint64_t lastLine;
@@ -188,10 +209,89 @@ void reportLongLine(Walk& walk, const char* piece, const char* whatFollows,
                   "line-too-long", message);
 }
 
+void holdStop(Walk& walk, SourcePlace place, StopKind kind) {
+    PendingStops& pending = walk.pending;
+    if (pending.count == pending.capacity && !pending.outOfMemory) {
+        const std::size_t grown = pending.capacity < 16 ? 16 : 2 * pending.capacity;
+        void* moved = std::realloc(pending.stops, grown * sizeof(PendingStop));
+        if (moved == nullptr) {
+            pending.outOfMemory = true;
+        } else {
+            pending.stops = static_cast<PendingStop*>(moved);
+            pending.capacity = grown;
+        }
+    }
+    if (pending.count < pending.capacity)
+        pending.stops[pending.count++] = PendingStop{place, kind};
+}
+
+void reportStop(Walk& walk, const PendingStop& stop) {
+    Message message;
+    clearMessage(message);
+    if (stop.kind == StopKind::LineWithoutEquals) {
+        appendText(message, "line without '=' after the header: travix stops here, so ");
+        appendText(message, WholeRunLost);
+        appendText(message, "; remove the line (blank lines and comments may stand only before "
+                            "the header records end, or after the last record)");
+        reportFinding(*walk.check.sink, stop.place, Severity::Error, "run-stopped", message);
+        return;
+    }
+    if (stop.kind == StopKind::LongLineStart) {
+        appendText(message, "line is longer than 81 characters: travix reads its first 82 "
+                            "characters as a line, which do not hold a whole record, so the run "
+                            "stops at it and no record from there on reaches the MIB");
+    } else {
+        appendText(message, "line is longer than 81 characters: travix reads the rest of it, "
+                            "from here, as a line of its own, which stops the run: ");
+        appendText(message, WholeRunLost);
+    }
+    appendText(message, "; shorten the line");
+    reportFinding(*walk.check.sink, stop.place, Severity::Error, "line-too-long", message);
+}
+
+// A record follows the stops held so far: each of them loses it.
+void reportStops(Walk& walk) {
+    for (std::size_t i = 0; i < walk.pending.count; ++i)
+        reportStop(walk, walk.pending.stops[i]);
+    walk.pending.count = 0;
+}
+
+// The file ends with no record after the stops: travix stops, but loses nothing. Told once.
+void noteTrailingStops(Walk& walk) {
+    if (walk.pending.count == 0)
+        return;
+    Message message;
+    clearMessage(message);
+    appendText(message, walk.pending.stops[0].kind == StopKind::LongLineRest
+                            ? "travix reads the rest of this long line as a line of its own "
+                              "and stops there, but no record follows it: nothing is lost"
+                            : "travix stops at this line without '=', but no record follows "
+                              "it: nothing is lost");
+    reportRemark(*walk.check.sink, walk.pending.stops[0].place, message);
+    walk.pending.count = 0;
+}
+
+// Whether a piece's text, up to its first CR, LF or NUL, holds "=": whether it is a record.
+bool textHoldsEquals(const char* piece, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i) {
+        const char c = piece[i];
+        if (c == '\r' || c == '\n' || c == '\0')
+            return false;
+        if (c == '=')
+            return true;
+    }
+    return false;
+}
+
 void reportHeld(Walk& walk) {
     if (!walk.held.held)
         return;
     walk.held.held = false;
+    // A line without "=" waits for a record after it; a record that does not scan is lost itself.
+    if (std::strcmp(walk.held.check, "run-stopped") == 0) {
+        holdStop(walk, walk.held.place, StopKind::LineWithoutEquals);
+        return;
+    }
     reportFinding(*walk.check.sink, walk.held.place, Severity::Error, walk.held.check,
                   walk.held.message);
 }
@@ -220,11 +320,21 @@ bool checkPiece(Walk& walk, char* piece, std::size_t length) {
         length == static_cast<std::size_t>(MaxLineLength) && piece[length - 1] != '\n';
     const bool restOfLine = check.column > 1;
     const bool firstRest = check.column == static_cast<std::uint64_t>(MaxLineLength) + 1;
+    const bool holdsRecord = textHoldsEquals(piece, length);
+    if ((check.headerState & HeaderComplete) && holdsRecord)
+        reportStops(walk);
     if (firstRest && walk.held.held) {
         walk.held.held = false;
-        reportLongLine(walk, piece,
-                       "its first 82 characters as a line, which do not hold a whole record, so "
-                       "the run stops at it and no record from there on reaches the MIB");
+        if (!holdsRecord && std::strcmp(walk.held.check, "run-stopped") == 0) {
+            // A long comment, say: a stop like any other, unless a record follows.
+            walk.longLineReported = true;
+            holdStop(walk, placeInPiece(check, piece), StopKind::LongLineStart);
+        } else {
+            reportLongLine(walk, piece,
+                           "its first 82 characters as a line, which do not hold a whole "
+                           "record, so the run stops at it and no record from there on reaches "
+                           "the MIB");
+        }
     }
     if (!walk.hiddenTextReported)
         walk.hiddenTextReported = checkHiddenText(check, piece, length);
@@ -250,11 +360,17 @@ bool checkPiece(Walk& walk, char* piece, std::size_t length) {
     }
     trimLineEnd(piece);
     if (restOfLine) {
-        if (restOfLine && !walk.longLineReported)
+        if (walk.longLineReported)
+            return true;
+        if (holdsRecord) {
             reportLongLine(walk, piece,
                            "the rest of it, from here, as a line of its own, which stops the "
                            "run: ",
                            WholeRunLost);
+        } else {
+            walk.longLineReported = true;
+            holdStop(walk, placeInPiece(check, piece), StopKind::LongLineRest);
+        }
         return true;
     }
     runEnding(walk.held, check, piece, fields);
@@ -306,8 +422,8 @@ bool startCheck(Check& check, std::FILE* file, FindingSink& sink, std::FILE* con
     return true;
 }
 
-CheckResult walkFile(Check& check) {
-    Walk walk{check, HeldFinding{}, false, false, 1};
+CheckResult walkLines(Walk& walk) {
+    Check& check = walk.check;
     for (;;) {
         char* piece = nullptr;
         std::size_t length = 0;
@@ -330,8 +446,16 @@ CheckResult walkFile(Check& check) {
         }
     }
     reportHeld(walk);
+    noteTrailingStops(walk);
     reportIncompleteHeader(walk);
     return CheckResult::Read;
+}
+
+CheckResult walkFile(Check& check) {
+    Walk walk{check, HeldFinding{}, PendingStops{nullptr, 0, 0, false}, false, false, 1};
+    const CheckResult result = walkLines(walk);
+    std::free(walk.pending.stops);
+    return result;
 }
 
 } // namespace

@@ -65,6 +65,11 @@ void reportFinding(FindingSink& sink, SourcePlace place, Severity severity, cons
         ++sink.warnings;
 }
 
+void reportRemark(FindingSink& sink, SourcePlace place, const Message& message) {
+    sink.lastHidden = sink.hideWarnings;
+    reportNote(sink, place, message);
+}
+
 void reportNote(FindingSink& sink, SourcePlace place, const Message& message) {
     if (sink.lastHidden)
         return;

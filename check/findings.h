@@ -50,3 +50,6 @@ void reportFinding(FindingSink& sink, SourcePlace place, Severity severity, cons
 
 // A note after a finding, pointing at another place it involves.
 void reportNote(FindingSink& sink, SourcePlace place, const Message& message);
+
+// A note of its own, after no finding: told where warnings are, hidden where they are.
+void reportRemark(FindingSink& sink, SourcePlace place, const Message& message);

@@ -25,12 +25,28 @@ execute_process(COMMAND ${TRAVIX} ${DEFINITION} ${OUTPUT_NAME}
                 OUTPUT_VARIABLE console ERROR_VARIABLE console RESULT_VARIABLE status)
 string(REPLACE "\r" "" console "${console}")
 
-# Every message travix gives for a definition file it could not convert completely. A line
-# without "=" after the header ("Execution stopped") drops every record after it.
+# Every message travix gives for a definition file it could not convert completely.
 set(problems
     "Error retrieving" "strings are the same" "Can't open" "error scanning line"
-    "Unknown object type" "Execution stopped at line" "Error reading" "Error writing")
+    "Unknown object type" "Error reading" "Error writing")
 set(failed FALSE)
+
+# A line without "=" after the header ("Execution stopped at line N", N the records taken so far)
+# drops every record after it; after the last record (an editor's final blank line, a comment, a
+# Ctrl-Z, blanks past column 82) it drops nothing. The first four lines holding "=" are the header.
+if(console MATCHES "Execution stopped at line (-?[0-9]+) ")
+    set(processed ${CMAKE_MATCH_1})
+    file(STRINGS ${DEFINITION} lines REGEX "=")
+    set(records -4)
+    foreach(line IN LISTS lines)
+        if(line MATCHES "=")
+            math(EXPR records "${records} + 1")
+        endif()
+    endforeach()
+    if(processed LESS records)
+        set(failed TRUE)
+    endif()
+endif()
 if(NOT status EQUAL 0 OR NOT console MATCHES "\nDone\\.\n")
     set(failed TRUE)
 endif()

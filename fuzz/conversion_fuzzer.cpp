@@ -395,19 +395,21 @@ void checkMibFile(const Outcome& run, const std::string& mibPath, const Summary&
             run.console + "\n" + mib);
 }
 
-bool reportsAProblem(const std::string& console) {
-    const char* const problems[] = {"Execution stopped at line", "error scanning line",
-                                    "Unknown object type for object", "Error retrieving",
-                                    "strings are the same"};
+// A line that stops the run after the last record loses nothing: only with a record after it
+// is the stop a problem.
+bool reportsAProblem(const std::string& console, bool recordsLost) {
+    const char* const problems[] = {"error scanning line", "Unknown object type for object",
+                                    "Error retrieving", "strings are the same"};
     for (const char* problem : problems)
         if (console.find(problem) != std::string::npos)
             return true;
-    return false;
+    return recordsLost && console.find("Execution stopped at line") != std::string::npos;
 }
 
 // travix-check reads the same file to its end, and finds an error wherever travix reported a
-// problem or wrote no module.
-void checkAgreesWithConversion(const Workspace& space, const Outcome& run) {
+// problem or wrote no module, and none where travix stopped after the last record and wrote a
+// module with every record.
+void checkAgreesWithConversion(const Workspace& space, const Outcome& run, bool recordsLost) {
     std::FILE* findings = std::tmpfile();
     std::FILE* console = std::tmpfile();
     std::FILE* definitions = std::fopen(space.definitionPath.c_str(), "rb");
@@ -426,9 +428,14 @@ void checkAgreesWithConversion(const Workspace& space, const Outcome& run) {
     std::fclose(findings);
     require(result == CheckResult::Read, "travix-check reads the file to its end", shown);
     const bool noModule = !run.mibExists || run.mib == "\nEND\n";
-    require(sink.errors > 0 || !(reportsAProblem(run.console) || noModule),
+    const bool problem = reportsAProblem(run.console, recordsLost) || noModule;
+    require(sink.errors > 0 || !problem,
             "travix-check finds an error where travix reports a problem or writes no module",
             run.console + "\n---- travix-check:\n" + shown);
+    const bool onlyATrailingStop =
+        !problem && run.console.find("Execution stopped at line") != std::string::npos;
+    require(!onlyATrailingStop || shown.find("[run-stopped]") == std::string::npos,
+            "travix-check finds no lost record where travix stopped after the last one", shown);
 }
 
 std::string readBack(std::FILE* file) {
@@ -560,12 +567,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     takeMibLineEnds(first);
     const Summary summary = checkConsole(first, space.mibPath);
     checkMibFile(first, space.mibPath, summary);
-    checkAgreesWithConversion(space, first);
-    checkDumpAgreesWithConversion(space, first);
 
     // The rules once more, rendered independently: the run must match them byte for byte.
     const std::size_t bannerLength = 42; // "\r\nTRAVIX Ver 2.10  May 21 2012 11:10:30 \r\n"
     const ModelOutcome model = modelConversion(definition, space.mibPath, false);
+    checkAgreesWithConversion(space, first, model.recordsLost);
+    checkDumpAgreesWithConversion(space, first);
     require(first.console.compare(bannerLength, std::string::npos, model.console) == 0,
             "the console matches the rules", first.console + "\n---- expected:\n" + model.console);
     require(first.mibExists == model.mibExists && first.mib == model.mib,

@@ -118,6 +118,7 @@ struct Model {
     bool mibExists = false;
     bool streamHeld = false;
     std::string mib;
+    bool recordsLost = false;
     std::int32_t lines = 0;
     std::int32_t nodes = 0;
     std::int32_t objects = 0;
@@ -237,6 +238,10 @@ ModelOutcome modelConversion(const std::string& definitions, const std::string& 
             if (!hasEquals) {
                 run.console +=
                     "Execution stopped at line " + decimal(run.lines) + " '" + line + "'\r\n";
+                for (std::string later = nextChunk(definitions, at); !later.empty();
+                     later = nextChunk(definitions, at))
+                    if (trimmed(later).find('=') != std::string::npos)
+                        run.recordsLost = true;
                 break;
             }
             std::string path;
@@ -292,5 +297,5 @@ ModelOutcome modelConversion(const std::string& definitions, const std::string& 
                    "\r\nNodes added:     " + decimal(run.nodes) +
                    "\r\nObjects Added:   " + decimal(run.objects) +
                    "\r\nOutput filename: " + mibPath + "\r\nDone.\r\n";
-    return ModelOutcome{run.console, run.mibExists, run.mib};
+    return ModelOutcome{run.console, run.mibExists, run.mib, run.recordsLost};
 }

@@ -10,6 +10,9 @@ struct ModelOutcome {
     std::string console; // everything after the banner line
     bool mibExists;
     std::string mib;
+    // The run stopped at a line without "=" after the header and a record (a line holding "=")
+    // follows it: that record and every one after it are lost.
+    bool recordsLost;
 };
 
 // Converts `definitions` into the MIB file `mibPath`. With `mibRefused` every opening of the MIB

@@ -20,6 +20,8 @@ const char UpperCaseError[] =
     "error.def:5:1: error: node 'Sys' starts with an upper-case letter: libsmi drops it and pysmi "
     "refuses the module; start the path with a lower-case letter [upper-case-start]\n";
 const char Usage[] = "Usage: travix-check [--werror] FILE...\n";
+const char TrailingNote[] = "trailing.def:6:1: note: travix stops at this line without '=', but "
+                            "no record follows it: nothing is lost\n";
 
 class CommandLine : public testing::Test {
   protected:
@@ -30,6 +32,7 @@ class CommandLine : public testing::Test {
         writeFileBytes(scratch + "/warning.def", WarningOnly);
         writeFileBytes(scratch + "/error.def", WithError);
         writeFileBytes(scratch + "/-dash.def", Clean);
+        writeFileBytes(scratch + "/trailing.def", std::string(Clean) + "\n");
         makeDirectory(scratch + "/folder.def");
     }
     void TearDown() override { removeTree(scratch); }
@@ -49,6 +52,11 @@ TEST_F(CommandLine, ExitStatusAndOutputs) {
         {"warnings alone pass", {"warning.def"}, UpTimeWarning, "", 0},
         {"--werror fails on warnings", {"--werror", "warning.def"}, UpTimeWarning, "", 1},
         {"an error fails", {"error.def"}, UpperCaseError, "", 1},
+        {"a line that stops travix after the last record is a note, even with --werror",
+         {"--werror", "trailing.def"},
+         TrailingNote,
+         "",
+         0},
         {"every file is checked, in order",
          {"error.def", "clean.def", "warning.def"},
          std::string(UpperCaseError) + UpTimeWarning,

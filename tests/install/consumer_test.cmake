@@ -102,6 +102,21 @@ function(expect_failing_builds message_index)
 endfunction()
 expect_failing_builds(1)
 
+# What follows the last record and stops travix there drops nothing: an editor's final blank
+# line, a comment, a Ctrl-Z, blanks past column 82. Such builds pass, with the check and without.
+string(ASCII 26 ctrl_z)
+string(REPEAT " " 90 padding)
+set(trailers "\n" "# end\n" "${ctrl_z}" "alarm.padded = c, 9${padding}\n")
+function(expect_passing_trailers)
+    foreach(trailer IN LISTS trailers)
+        file(WRITE ${source}/sensor.def "${good_definitions}${trailer}")
+        run("build with a trailer after the last record" succeeds ${CMAKE_COMMAND} --build ${build}
+            ${ARGN})
+        expect_in(${mib} "alarm-acknowledged OBJECT-TYPE")
+    endforeach()
+endfunction()
+expect_passing_trailers()
+
 # A subtree resumed after another one: travix converts it without a message, but the MIB defines
 # the node 'probe' twice. Only the check stops it.
 set(resumed "${good_definitions}probe.calibrated = c, 8\n")
@@ -124,6 +139,7 @@ if(NOT output MATCHES "\\[duplicate-name\\]")
     message(FATAL_ERROR "the strict module's build must show the finding:\n${output}")
 endif()
 expect_failing_builds(2 --target sensor_mib)
+expect_passing_trailers(--target sensor_mib)
 run("configure with the check" succeeds ${CMAKE_COMMAND} -S ${source} -B ${build}
     -DTRAVIX_CHECK=ON)
 
