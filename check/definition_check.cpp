@@ -99,6 +99,33 @@ const char* nameAndEqualsProblem(const char* line, bool isPath, const char*& at)
     return nullptr;
 }
 
+// When bytes past ASCII stand right before the '=' at `equals` (a no-break space, say, which an
+// editor shows as a blank), says which: travix takes them for part of the name.
+void appendBytesBeforeEquals(Message& message, const char* line, const char* equals) {
+    const char* start = equals;
+    while (start > line && static_cast<unsigned char>(start[-1]) >= 0x80)
+        --start;
+    if (start == equals)
+        return;
+    const std::size_t length = static_cast<std::size_t>(equals - start);
+    appendText(message, length == 1 ? ": the byte " : ": the bytes ");
+    appendQuoted(message, start, length);
+    const bool noBreakSpace = (length == 1 && static_cast<unsigned char>(start[0]) == 0xa0) ||
+                              (length == 2 && static_cast<unsigned char>(start[0]) == 0xc2 &&
+                               static_cast<unsigned char>(start[1]) == 0xa0);
+    if (noBreakSpace)
+        appendText(message,
+                   length == 1 ? ", a no-break space in Latin-1," : ", a no-break space in UTF-8,");
+    appendText(message, length == 1 ? " before it is not ASCII, so no blank to travix"
+                                    : " before it are not ASCII, so no blank to travix");
+}
+
+// Whether a line that failed as a header record looks like a comment: the format has none.
+bool looksLikeComment(const char* line) {
+    const char* first = skipBlanks(line);
+    return *first == '#' || *first == ';' || *first == '!' || (first[0] == '/' && first[1] == '/');
+}
+
 // What a header record that does not scan looks like, and where.
 const char* headerScanProblem(const char* line, const char*& at) {
     if (const char* problem = nameAndEqualsProblem(line, false, at))
@@ -128,8 +155,16 @@ void reportHeaderFailure(Check& check, HeaderRecord record, HeaderOutcome outcom
     appendText(message, headerRecordName(record));
     appendText(message, " record does not read as 'name = number' (");
     appendText(message, problem);
+    if (*at == '=')
+        appendBytesBeforeEquals(message, line, at);
     appendText(message, "): travix stops here and ");
     appendText(message, leaves);
+    if (looksLikeComment(line)) {
+        appendText(message, "; the line holds '=', so travix takes it for the ");
+        appendText(message, headerRecordName(record));
+        appendText(message, " record: the format has no comments, and a line before the "
+                            "header records may hold no '='");
+    }
     ScannedWord path{};
     char letter = 0;
     std::int32_t number = 0;
@@ -191,9 +226,17 @@ void runEnding(HeldFinding& finding, Check& check, const char* line, int fields)
     finding.check = "scan-error";
     appendText(finding.message, "object record does not read as 'path = letter, number' (");
     appendText(finding.message, problem);
+    if (*at == '=')
+        appendBytesBeforeEquals(finding.message, line, at);
     appendText(finding.message, "): travix stops here, so ");
     appendText(finding.message, WholeRunLost);
-    appendText(finding.message, "; write it as 'path = letter, number', with a blank before '='");
+    appendText(finding.message, "; write it as 'path = letter, number'");
+    // The advice for what is wrong, not for what is right already.
+    if (fields < 2 && *at == '=')
+        appendText(finding.message, ", with a blank before '='");
+    else if (fields == 2)
+        appendText(finding.message, ", with one type letter (c, i, l, b, s or q) and ',' right "
+                                    "after it, then the number");
 }
 
 void reportLongLine(Walk& walk, const char* piece, const char* whatFollows,

@@ -124,6 +124,17 @@ void faultMessage(Message& message, const DefinedName& name, const NameFinding& 
     case NameFault::ReservedWord:
         appendText(message, " is a keyword of MIB files: net-snmp refuses the module; rename it");
         return;
+    case NameFault::SmiName:
+        appendText(message, " is a name SMI defines itself: libsmi reports it defined again");
+        if (name.length == 3 && std::memcmp(name.text, "iso", 3) == 0)
+            appendText(message, ", and pysmi and npm put what hangs under it below SMI's own "
+                                "iso, at OID 1.1");
+        appendText(message, "; rename it");
+        return;
+    case NameFault::ToolCodeName:
+        appendText(message, " is the name the code pysmi writes for a module loads itself with: "
+                            "pysnmp cannot load that code; rename it");
+        return;
     case NameFault::TooLong:
         break;
     }
@@ -147,6 +158,10 @@ const char* faultCheck(NameFault fault) {
         return "hyphen-name";
     case NameFault::ReservedWord:
         return "reserved-word";
+    case NameFault::SmiName:
+        return "smi-name";
+    case NameFault::ToolCodeName:
+        return "tool-code-name";
     case NameFault::TooLong:
         break;
     }
@@ -265,6 +280,63 @@ void checkDefinedName(Check& check, const DefinedName& name, const PathLevel* pa
     reportFinding(*check.sink, definition.place, Severity::Warning, "too-many-names", message);
 }
 
+// A number past 4294967295 keeps only its last 32 bits, which may well be a small arc: nothing
+// shows that it wrapped. True when reported.
+bool checkNumberWraps(Check& check, HeaderRecord record, const char* written,
+                      std::size_t writtenLength, std::int32_t number) {
+    const std::size_t sign = *written == '-' || *written == '+' ? 1 : 0;
+    std::uint64_t magnitude = 0;
+    bool wraps = false;
+    for (std::size_t i = sign; i < writtenLength && !wraps; ++i) {
+        magnitude = magnitude * 10 + static_cast<std::uint64_t>(written[i] - '0');
+        wraps = magnitude > 4294967295u;
+    }
+    if (!wraps)
+        return false;
+    Message message;
+    clearMessage(message);
+    appendText(message, headerRecordName(record));
+    appendText(message, " number ");
+    appendQuoted(message, written, writtenLength);
+    appendText(message, " is past 4294967295: travix keeps its last 32 bits, so the MIB says ");
+    appendNumber(message, number);
+    appendText(message, "; use a number from 0 to 2147483647");
+    reportFinding(*check.sink, placeInPiece(check, written), Severity::Error, "number-wraps",
+                  message);
+    return true;
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// travix reads a header number to its first character that is not a digit and ignores the rest
+// of the line: "41,732" is 41, "1.3.6.1.4.1.41732" is 1, "41 732" is 41.
+void checkTextAfterNumber(Check& check, HeaderRecord record, const char* written,
+                          std::size_t writtenLength) {
+    const char* after = written + writtenLength;
+    const char* next = skipBlanks(after);
+    const bool grouped =
+        (*after == ',' || *after == '.' || *after == '_' || *after == '\'') && isDigit(after[1]);
+    const bool spaced = next != after && isDigit(*next);
+    if (writtenLength == 0 || !isDigit(written[writtenLength - 1]) || !(grouped || spaced))
+        return;
+    std::size_t restLength = std::strcspn(after, "\r\n");
+    while (restLength > 0 && (after[restLength - 1] == ' ' || after[restLength - 1] == '\t'))
+        --restLength;
+    Message message;
+    clearMessage(message);
+    appendText(message, headerRecordName(record));
+    appendText(message, " number ");
+    appendQuoted(message, written, static_cast<std::size_t>(after - written) + restLength);
+    appendText(message, " is read as ");
+    appendQuoted(message, written, writtenLength);
+    appendText(message, ": travix takes the digits up to the first other character and "
+                        "ignores the rest; write the one number alone");
+    reportFinding(*check.sink, placeInPiece(check, after), Severity::Warning, "number-text",
+                  message);
+}
+
 // The type letter of the record being placed, as the scan took it.
 const char* typeLetterAt(const Check& check) {
     const char* equals = skipBlanks(check.path + check.pathLength);
@@ -304,10 +376,11 @@ void checkHeaderName(Check& check, HeaderRecord record) {
     checkDefinedName(check, name, nullptr, 0);
 
     const std::int32_t number = numbers[index];
-    if (number >= 0)
-        return;
     const char* written = skipBlanks(skipBlanks(name.source + name.length) + 1);
     const std::size_t writtenLength = 1 + std::strspn(written + 1, "0123456789");
+    checkTextAfterNumber(check, record, written, writtenLength);
+    if (checkNumberWraps(check, record, written, writtenLength, number) || number >= 0)
+        return;
     Message message;
     clearMessage(message);
     appendText(message, headerRecordName(record));

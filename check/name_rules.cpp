@@ -158,6 +158,38 @@ bool isReservedWord(const char* name, std::size_t length) {
     return false;
 }
 
+namespace {
+
+bool isOneOf(const char* name, std::size_t length, const ReservedWord* words, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (words[i].length == length && std::memcmp(words[i].text, name, length) == 0)
+            return true;
+    return false;
+}
+
+// Measured with libsmi 0.4.8 ("redefinition of identifier"), pysmi 0.3.2 and the npm module
+// net-snmp 3.29.2 (which put what hangs under a node named iso at 1.1, below SMI's own iso).
+// enterprises, which the MIB imports, is the shadows-header check's.
+constexpr ReservedWord SmiDefinedNames[] = {
+    word("iso"),          word("ccitt"),    word("joint-iso-ccitt"), word("org"),
+    word("dod"),          word("internet"), word("directory"),       word("mgmt"),
+    word("experimental"), word("private"),
+};
+
+// pysnmp cannot load the code pysmi generates for a module that defines mibBuilder, the name
+// that code loads itself with (measured with pysmi 0.3.2 and pysnmp 4.4.12).
+constexpr ReservedWord ToolCodeNames[] = {word("mibBuilder")};
+
+} // namespace
+
+bool isSmiDefinedName(const char* name, std::size_t length) {
+    return isOneOf(name, length, SmiDefinedNames, sizeof SmiDefinedNames / sizeof(ReservedWord));
+}
+
+bool isToolCodeName(const char* name, std::size_t length) {
+    return isOneOf(name, length, ToolCodeNames, sizeof ToolCodeNames / sizeof(ReservedWord));
+}
+
 int checkName(const char* name, std::size_t length, std::size_t newFrom,
               NameFinding (&found)[MaxNameFindings]) {
     int count = 0;
@@ -190,6 +222,10 @@ int checkName(const char* name, std::size_t length, std::size_t newFrom,
     }
     if (isReservedWord(name, length))
         found[count++] = NameFinding{NameFault::ReservedWord, 0};
+    if (isSmiDefinedName(name, length))
+        found[count++] = NameFinding{NameFault::SmiName, 0};
+    if (isToolCodeName(name, length))
+        found[count++] = NameFinding{NameFault::ToolCodeName, 0};
     if (length > MaxDescriptorLength && newFrom <= MaxDescriptorLength)
         found[count++] = NameFinding{NameFault::TooLong, MaxDescriptorLength};
     return count;

@@ -13,6 +13,8 @@ enum class NameFault {
     InvalidCharacter, // holds a character other than a letter, a digit or a hyphen
     Hyphen,           // has two hyphens in a row or ends in a hyphen
     ReservedWord,     // is a keyword of MIB files
+    SmiName,          // is a name the SMI modules define themselves (iso, internet, ...)
+    ToolCodeName,     // is a name a tool's generated code uses itself (pysnmp's mibBuilder)
     TooLong,          // longer than MaxDescriptorLength
 };
 
@@ -22,7 +24,7 @@ struct NameFinding {
 };
 
 // At most one finding of each fault.
-constexpr int MaxNameFindings = 7;
+constexpr int MaxNameFindings = 9;
 
 // Checks a name of `length` bytes. Its characters before `newFrom` are the name of its parent,
 // with which a chained name starts and which was checked when the parent was defined: a fault
@@ -32,3 +34,10 @@ int checkName(const char* name, std::size_t length, std::size_t newFrom,
               NameFinding (&found)[MaxNameFindings]);
 
 bool isReservedWord(const char* name, std::size_t length);
+
+// The names SMI defines itself: the root arcs and the registration nodes of RFC1155-SMI, which
+// the MIB imports from.
+bool isSmiDefinedName(const char* name, std::size_t length);
+
+// The names the code a tool generates from a MIB uses for itself.
+bool isToolCodeName(const char* name, std::size_t length);

@@ -11,8 +11,8 @@ namespace {
 
 // The faults found, each as "fault@index".
 std::vector<std::string> faults(const char* name, std::size_t newFrom = 0) {
-    static const char* const names[] = {"empty",  "upper",    "non-letter", "invalid",
-                                        "hyphen", "reserved", "long"};
+    static const char* const names[] = {"empty",    "upper", "non-letter", "invalid", "hyphen",
+                                        "reserved", "smi",   "tool-code",  "long"};
     NameFinding found[MaxNameFindings];
     const int count = checkName(name, std::strlen(name), newFrom, found);
     std::vector<std::string> shown;
@@ -52,6 +52,12 @@ TEST(NameRules, HoldWholeNames) {
         {"current", {"reserved@0"}},
         {"end", {}}, // keywords are case-sensitive, and net-snmp takes this one as a name
         {"currently", {}},
+        {"iso", {"smi@0"}},
+        {"private", {"smi@0"}},
+        {"joint-iso-ccitt", {"smi@0"}},
+        {"Iso", {"upper@0"}}, // SMI's names are case-sensitive too
+        {"isolation", {}},
+        {"mibBuilder", {"tool-code@0"}},
         {tooLong.c_str(), {"long@64"}},
     };
     for (const Case& c : cases)

@@ -254,6 +254,29 @@ PROOFS = {
         "pysmi": [AS_PLACED],
         "npm": [AS_PLACED, Untyped("sys-uptime")],
     },
+    # Every tool takes the wrapped number as it is: arc 0, without a word.
+    "number-wraps": {tool: [Resolves("acme", "E.0"), Resolves("sys-name", "E.0.5.2.7.1.1")]
+                     for tool in ("net-snmp", "libsmi", "pysmi", "npm")},
+    "number-text": {tool: [Resolves("acme", "E.41")]
+                    for tool in ("net-snmp", "libsmi", "pysmi", "npm")},
+    "smi-name": {
+        "net-snmp": [Silent(), AS_PLACED],
+        "libsmi": [Says(r"redefinition of identifier `::iso'"), AS_PLACED],
+        "pysmi": [Resolves("iso", "B.2"), Resolves("iso-country", "1.1")],
+        "npm": [Resolves("iso", "B.2"), Resolves("iso-country", "1.1")],
+    },
+    "smi-name-rfc1155": {
+        "net-snmp": [Silent(), AS_PLACED],
+        "libsmi": [Says(r"redefinition of identifier `RFC1155-SMI::org'"), AS_PLACED],
+        "pysmi": [AS_PLACED],
+        "npm": [AS_PLACED],
+    },
+    "tool-code-name": {
+        "net-snmp": [Silent(), AS_PLACED],
+        "libsmi": [AS_PLACED],
+        "pysmi": [Refused(), Says(r"pysnmp: MibLoadError")],
+        "npm": [AS_PLACED],
+    },
 }
 
 # travix-check's names for what it finds; the two warnings are what a strict tool reports while
@@ -261,8 +284,8 @@ PROOFS = {
 CHECKS = ("duplicate-name", "empty-name", "hyphen-name", "upper-case-start", "digit-start",
           "invalid-character", "reserved-word", "negative-arc", "shadows-header", "run-stopped",
           "line-too-long", "scan-error", "unknown-type", "names-open-node", "long-name",
-          "counter64")
-WARNINGS = ("long-name", "counter64")
+          "counter64", "number-wraps", "number-text", "smi-name", "tool-code-name")
+WARNINGS = ("long-name", "counter64", "number-text")
 # Proofs whose fault cannot come alone: an ASN.1 keyword is written in capitals.
 ALSO_FOUND = {"reserved-word-keyword": {("error", "upper-case-start")}}
 
