@@ -40,6 +40,17 @@ class CommandLine : public testing::Test {
     std::string scratch;
 };
 
+TEST_F(CommandLine, HelpByEitherName) {
+    const ProgramRun help = runProgram(CHECK_BINARY, {"--help"}, scratch);
+    EXPECT_EQ(help.exitStatus, 0);
+    EXPECT_EQ(help.out.rfind(asMibOnDisk(Usage), 0), 0u) << help.out;
+    // -h is the help, not a file named -h.
+    const ProgramRun shortName = runProgram(CHECK_BINARY, {"-h"}, scratch);
+    EXPECT_EQ(shortName.out, help.out);
+    EXPECT_EQ(shortName.err, "");
+    EXPECT_EQ(shortName.exitStatus, 0);
+}
+
 TEST_F(CommandLine, ExitStatusAndOutputs) {
     struct Case {
         const char* about;

@@ -37,6 +37,18 @@ TEST(NameRules, HoldWholeNames) {
         {"2g", {"non-letter@0"}},
         {"-x", {"non-letter@0"}},
         {"#x", {"non-letter@0"}}, // the start says it; the character is not reported twice
+        // The bytes around the letters: '@' before A, '[' after Z, '`' before a, '{' after z.
+        {"@x", {"non-letter@0"}},
+        {"[x", {"non-letter@0"}},
+        {"`x", {"non-letter@0"}},
+        {"{x", {"non-letter@0"}},
+        {"x@", {"invalid@1"}},
+        {"x[", {"invalid@1"}},
+        {"x`", {"invalid@1"}},
+        {"x{", {"invalid@1"}},
+        {"x/", {"invalid@1"}}, // before '0'
+        {"x:", {"invalid@1"}}, // after '9'
+        {"aZ09-b", {}},
         {"my_corp", {"invalid@2"}},
         {"a.b", {"invalid@1"}},
         {"a b#c", {"invalid@1"}}, // the first one only

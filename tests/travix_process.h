@@ -22,8 +22,13 @@ struct ProgramRun {
     int exitStatus;  // -1 when the process did not exit normally
 };
 
+// How long a program may run before the helpers kill it: a program that loops then fails its
+// test (exit status -1) instead of holding up the whole run. Generous, for valgrind and emulators.
+constexpr int ProgramTimeLimitSeconds = 120;
+
 // Runs `program` (through the emulator of a cross build, as travix is) with `arguments`
-// (argument 0 is supplied) in `workDirectory`, with standard input empty, and waits for it.
+// (argument 0 is supplied) in `workDirectory`, with standard input empty, and waits for it, at
+// most ProgramTimeLimitSeconds.
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const std::string& workDirectory);
 

@@ -1,10 +1,14 @@
 // Starting travix and making scratch directories on POSIX systems.
 #include "travix_process.h"
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
+#include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -60,11 +64,19 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     }
     close(outPipe[1]);
     close(errPipe[1]);
-    // Both outputs are read as they come, so that neither pipe can fill and stall the child.
+    // Both outputs are read as they come, so that neither pipe can fill and stall the child. A
+    // child that runs past the time limit is killed: a program that loops fails its test.
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(ProgramTimeLimitSeconds);
+    const auto millisecondsLeft = [&deadline]() {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+    };
     pollfd ends[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
     std::string* into[2] = {&run.out, &run.err};
     int openEnds = 2;
-    while (openEnds > 0 && poll(ends, 2, -1) > 0) {
+    while (openEnds > 0 && poll(ends, 2, millisecondsLeft()) > 0) {
         for (int i = 0; i < 2; ++i) {
             if (ends[i].fd < 0 || ends[i].revents == 0)
                 continue;
@@ -79,8 +91,20 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
             }
         }
     }
+    for (int end : {ends[0].fd, ends[1].fd})
+        if (end >= 0)
+            close(end);
     int status = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
+    pid_t ended = 0;
+    while (child > 0 && (ended = waitpid(child, &status, WNOHANG)) == 0 && millisecondsLeft() > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (child > 0 && ended == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        run.err += "\n(killed after " + std::to_string(ProgramTimeLimitSeconds) + " s)\n";
+        return run;
+    }
+    if (ended == child && WIFEXITED(status))
         run.exitStatus = WEXITSTATUS(status);
     return run;
 }

@@ -77,11 +77,17 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
         std::wstring wideCommandLine = wide(commandLine);
         if (CreateProcessW(wide(program).c_str(), &wideCommandLine[0], nullptr, nullptr, TRUE, 0,
                            nullptr, wide(workDirectory).c_str(), &startup, &child)) {
-            WaitForSingleObject(child.hProcess, INFINITE);
-            DWORD status = 0;
-            if (GetExitCodeProcess(child.hProcess, &status) &&
-                (status & 0xC0000000u) != 0xC0000000u)
-                run.exitStatus = static_cast<int>(status);
+            // A program that loops is stopped, and its test fails, instead of the run hanging.
+            if (WaitForSingleObject(child.hProcess, ProgramTimeLimitSeconds * 1000u) ==
+                WAIT_TIMEOUT) {
+                TerminateProcess(child.hProcess, 1);
+                WaitForSingleObject(child.hProcess, INFINITE);
+            } else {
+                DWORD status = 0;
+                if (GetExitCodeProcess(child.hProcess, &status) &&
+                    (status & 0xC0000000u) != 0xC0000000u)
+                    run.exitStatus = static_cast<int>(status);
+            }
             CloseHandle(child.hThread);
             CloseHandle(child.hProcess);
         }

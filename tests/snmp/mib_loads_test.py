@@ -195,7 +195,8 @@ class Checker:
 
     def translate(self, mib_path, *arguments):
         command = [self.snmptranslate, "-M", self.mib_dirs, "-m", mib_path, "-Pw", *arguments]
-        done = subprocess.run(command, env=self.environment, capture_output=True, text=True)
+        done = subprocess.run(command, env=self.environment, capture_output=True, text=True,
+                              timeout=600)
         return done.returncode, done.stdout.strip(), done.stderr.strip()
 
     def fail(self, message):
@@ -210,7 +211,7 @@ class Checker:
         if os.path.exists(mib_path):
             os.remove(mib_path)
         subprocess.run([*self.emulator, os.path.abspath(travix), os.path.abspath(definition),
-                        "out.mib"], cwd=folder, capture_output=True, check=True)
+                        "out.mib"], cwd=folder, capture_output=True, check=True, timeout=600)
         print(f"{label}:")
         tree = derive_tree(definition)
         with open(mib_path, "rb") as handle:

@@ -24,7 +24,13 @@ class Loaded:
         self.typed = set(typed or ())  # names held as objects with a known syntax
 
 
+# A tool or program that runs longer than this fails the test (subprocess.TimeoutExpired) instead
+# of holding up the run.
+TIME_LIMIT = 600
+
+
 def run(command, **options):
+    options.setdefault("timeout", TIME_LIMIT)
     done = subprocess.run(command, capture_output=True, text=True, errors="replace", **options)
     return done.returncode, done.stdout, done.stderr
 

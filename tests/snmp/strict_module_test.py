@@ -229,7 +229,8 @@ def main():
     os.makedirs(args.work)
     bench = os.path.join(args.work, f"bench-{args.records}.def")
     with open(bench, "wb") as handle:
-        subprocess.run([args.generator, str(args.records), "1"], stdout=handle, check=True)
+        subprocess.run([args.generator, str(args.records), "1"], stdout=handle, check=True,
+                       timeout=600)
 
     fail = Failures()
     proved = 0

@@ -39,7 +39,7 @@ def convert(travix, definition, work):
     if os.path.exists(mib_path):
         os.remove(mib_path)
     subprocess.run([os.path.abspath(travix), os.path.abspath(definition), "out.mib"],
-                   cwd=folder, capture_output=True, check=True)
+                   cwd=folder, capture_output=True, check=True, timeout=600)
     return mib_path
 
 
@@ -79,7 +79,7 @@ def prove_with_checker(checker, options, proofs, examples):
     finding = re.compile(r"^(.+):(\d+):(\d+): (error|warning|note): (.*?)(?: \[([a-z0-9-]+)\])?$")
     for path in proofs + examples:
         label = os.path.relpath(path, options.root)
-        done = subprocess.run([checker, path], capture_output=True, text=True)
+        done = subprocess.run([checker, path], capture_output=True, text=True, timeout=600)
         # Findings may go to either stream, as compilers send theirs to standard error.
         lines = (done.stdout + done.stderr).splitlines()
         problems = [f"not in the form FILE:LINE:COLUMN: severity: message [check]: {line}"
