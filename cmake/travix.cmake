@@ -1,4 +1,5 @@
 # travix_add_mib(<target> DEFINITION <definition file> OUTPUT <MIB file> [CHECK ON|OFF]
+#                [BASELINE <released definition file or MIB>]
 #                [FORMAT smiv2|identifiers|tree|json] [MODULE <name>] [PREFIX <prefix>])
 #
 # Adds <target>, built by default, that converts the definition file into the MIB file with
@@ -11,6 +12,8 @@
 # output, and an error (a name SNMP tools refuse or misread, a record that would not reach the
 # MIB) fails the build before anything is converted. CHECK OFF leaves the check out for this
 # target; the variable TRAVIX_CHECK set to OFF (e.g. -DTRAVIX_CHECK=OFF) for every target.
+# BASELINE names the definition file (or the MIB) of the last release, relative to the current
+# source directory: the check then also fails when a released OID changed its meaning.
 #
 # travix itself always exits with status 0; the build step fails instead when travix reports
 # anything but a clean run (see travix_run.cmake), and the incomplete MIB file is removed.
@@ -22,11 +25,13 @@
 set_property(GLOBAL PROPERTY TRAVIX_RUN_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/travix_run.cmake)
 
 function(travix_add_mib target)
-    cmake_parse_arguments(PARSE_ARGV 1 mib "" "DEFINITION;OUTPUT;CHECK;FORMAT;MODULE;PREFIX" "")
+    cmake_parse_arguments(PARSE_ARGV 1 mib ""
+                          "DEFINITION;OUTPUT;CHECK;BASELINE;FORMAT;MODULE;PREFIX" "")
     if(NOT mib_DEFINITION OR NOT mib_OUTPUT OR mib_UNPARSED_ARGUMENTS
        OR ((mib_MODULE OR mib_PREFIX) AND NOT mib_FORMAT))
         message(FATAL_ERROR
                 "travix_add_mib(<target> DEFINITION <file> OUTPUT <file> [CHECK ON|OFF] "
+                "[BASELINE <file>] "
                 "[FORMAT smiv2|identifiers|tree|json [MODULE <name>] [PREFIX <prefix>]])")
     endif()
     if(DEFINED mib_CHECK)
@@ -38,9 +43,15 @@ function(travix_add_mib target)
     endif()
     set(check_program "")
     set(check_depends "")
+    set(baseline "")
     if(check)
         set(check_program $<TARGET_FILE:travix::travix-check>)
         set(check_depends travix::travix-check)
+        if(mib_BASELINE)
+            get_filename_component(baseline ${mib_BASELINE} ABSOLUTE
+                                   BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+            list(APPEND check_depends ${baseline})
+        endif()
     endif()
     get_filename_component(definition ${mib_DEFINITION} ABSOLUTE
                            BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
@@ -72,7 +83,8 @@ function(travix_add_mib target)
         COMMAND ${CMAKE_COMMAND} -E make_directory ${output_directory}
         COMMAND ${CMAKE_COMMAND} -DTRAVIX=$<TARGET_FILE:travix::travix>
                 -DDEFINITION=${definition} -DOUTPUT_DIRECTORY=${output_directory}
-                -DOUTPUT_NAME=${output_name} -DCHECK=${check_program} -P ${run_script}
+                -DOUTPUT_NAME=${output_name} -DCHECK=${check_program} -DBASELINE=${baseline}
+                -P ${run_script}
         DEPENDS ${definition} travix::travix ${check_depends} ${run_script}
         COMMENT "Generating MIB ${mib_OUTPUT} from ${mib_DEFINITION}"
         VERBATIM)

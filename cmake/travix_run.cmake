@@ -4,9 +4,13 @@
 # With CHECK naming travix-check, the definition file is checked first: the findings are shown,
 # and an error fails the step before travix runs.
 #   cmake -DTRAVIX=<program> -DDEFINITION=<file> -DOUTPUT_DIRECTORY=<dir> -DOUTPUT_NAME=<name>
-#         [-DCHECK=<travix-check>] -P travix_run.cmake
+#         [-DCHECK=<travix-check> [-DBASELINE=<released file>]] -P travix_run.cmake
 if(CHECK)
-    execute_process(COMMAND ${CHECK} ${DEFINITION}
+    set(baseline_option "")
+    if(BASELINE)
+        set(baseline_option "--baseline=${BASELINE}")
+    endif()
+    execute_process(COMMAND ${CHECK} ${baseline_option} ${DEFINITION}
                     OUTPUT_VARIABLE findings ERROR_VARIABLE findings RESULT_VARIABLE status)
     string(STRIP "${findings}" findings)
     if(NOT findings STREQUAL "")

@@ -19,7 +19,7 @@ const char UpTimeWarning[] =
 const char UpperCaseError[] =
     "error.def:5:1: error: node 'Sys' starts with an upper-case letter: libsmi drops it and pysmi "
     "refuses the module; start the path with a lower-case letter [upper-case-start]\n";
-const char Usage[] = "Usage: travix-check [--werror] FILE...\n";
+const char Usage[] = "Usage: travix-check [--werror] [--baseline OLD] FILE...\n";
 const char TrailingNote[] = "trailing.def:6:1: note: travix stops at this line without '=', but "
                             "no record follows it: nothing is lost\n";
 
@@ -116,6 +116,93 @@ TEST_F(CommandLine, HelpNamesEveryOptionAndTheExitStatuses) {
     EXPECT_EQ(run.out.compare(0, asMibOnDisk(Usage).size(), asMibOnDisk(Usage)), 0) << run.out;
     for (const char* named : {"--werror", "--help", "--version", "Exit status: 0"})
         EXPECT_NE(run.out.find(named), std::string::npos) << named;
+}
+
+// --baseline: released OIDs keep their meaning. Each case is a change to the released file.
+TEST_F(CommandLine, BaselineGuardsReleasedOids) {
+    const std::string header = "acme = 555\nrouter = 5\nver = 2\nbld = 7\n";
+    const std::string released =
+        header + "ident.model = s, 1\nident.serial = s, 2\nident.vendor = s, 3\nfan.count = i, 1\n";
+    writeFileBytes(scratch + "/released.def", released);
+    ASSERT_EQ(runTravix({"released.def", "released.mib"}, scratch).exitStatus, 0);
+    struct Case {
+        const char* about;
+        std::string definitions;
+        std::vector<std::string> checks; // the checks of the findings, in order
+        int status;
+    } cases[] = {
+        {"appended records and a new subtree keep every OID",
+         header + "ident.model = s, 1\nident.serial = s, 2\nident.vendor = s, 3\nident.up = q, 4\n"
+                  "fan.count = i, 1\nfan.rpm = i, 2\npsu.volts = i, 1\n",
+         {"counter64"},
+         0},
+        {"a record inserted moves the ones after it",
+         header + "ident.model = s, 1\nident.host = s, 4\nident.serial = s, 2\n"
+                  "ident.vendor = s, 3\nfan.count = i, 1\n",
+         {"oid-changed", "oid-reused", "oid-changed", "oid-reused"},
+         1},
+        {"a record deleted gives its OID to the next",
+         header + "ident.model = s, 1\nident.vendor = s, 3\nfan.count = i, 1\n",
+         {"oid-reused", "oid-changed"},
+         1},
+        {"the last record of a subtree deleted leaves its OID empty",
+         header + "ident.model = s, 1\nident.serial = s, 2\nfan.count = i, 1\n",
+         {"oid-removed"},
+         1},
+        {"a mistyped letter drops the record, and the next takes its OID",
+         header + "ident.model = s, 1\nident.serial = S, 2\nident.vendor = s, 3\n"
+                  "fan.count = i, 1\n",
+         {"unknown-type", "oid-reused", "oid-changed"},
+         1},
+        {"a new build compares below the build node",
+         "acme = 555\nrouter = 5\nver = 2\nbld8 = 8\n" + released.substr(header.size()) +
+             "fan.rpm = i, 2\n",
+         {},
+         0},
+    };
+    for (const char* baseline : {"released.def", "released.mib"}) {
+        for (const Case& c : cases) {
+            writeFileBytes(scratch + "/changed.def", c.definitions);
+            const ProgramRun run =
+                runProgram(CHECK_BINARY, {"--baseline", baseline, "changed.def"}, scratch);
+            std::vector<std::string> checks;
+            for (std::size_t at = run.out.find(" ["); at != std::string::npos;
+                 at = run.out.find(" [", at + 2))
+                checks.push_back(run.out.substr(at + 2, run.out.find(']', at) - at - 2));
+            EXPECT_EQ(checks, c.checks) << c.about << " (" << baseline << ")\n" << run.out;
+            EXPECT_EQ(run.exitStatus, c.status) << c.about << " (" << baseline << ")";
+            EXPECT_EQ(run.err, "") << c.about;
+        }
+    }
+}
+
+TEST_F(CommandLine, BaselineFindingsNameBothFiles) {
+    const std::string header = "acme = 555\nrouter = 5\nver = 2\nbld = 7\n";
+    writeFileBytes(scratch + "/released.def", header + "a.x = s, 1\na.y = s, 2\n");
+    writeFileBytes(scratch + "/changed.def", header + "a.w = s, 3\na.x = s, 1\na.y = s, 2\n");
+    const ProgramRun run =
+        runProgram(CHECK_BINARY, {"changed.def", "--baseline=released.def"}, scratch);
+    const char* const moved =
+        "changed.def:6:1: error: 'a-x' now has OID 1.3.6.1.4.1.555.5.2.7.1.2, released as "
+        "1.3.6.1.4.1.555.5.2.7.1.1: a manager that has the released MIB reads the wrong value, "
+        "or none, under the old OID; keep the released records in their order (a subtree's "
+        "records together) and add new ones after them [oid-changed]\n";
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), asMibOnDisk(moved));
+    EXPECT_NE(run.out.find(asMibOnDisk("released.def:5:1: note: 'a-x' is released here, at OID "
+                                       "1.3.6.1.4.1.555.5.2.7.1.1\n")),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.exitStatus, 1);
+
+    // A baseline that cannot be read checks nothing: trouble, not a pass.
+    const ProgramRun missing =
+        runProgram(CHECK_BINARY, {"--baseline", "missing.def", "changed.def"}, scratch);
+    EXPECT_EQ(missing.exitStatus, 2);
+    EXPECT_EQ(missing.out, "");
+    const ProgramRun noValue = runProgram(CHECK_BINARY, {"changed.def", "--baseline"}, scratch);
+    EXPECT_EQ(noValue.exitStatus, 2);
+    EXPECT_EQ(noValue.err.rfind("travix-check: option '--baseline' needs a value", 0), 0u)
+        << noValue.err;
 }
 
 } // namespace

@@ -79,6 +79,18 @@ run("build after a new record" succeeds ${CMAKE_COMMAND} --build ${build})
 expect_in(${mib} "alarm-acknowledged OBJECT-TYPE")
 expect_in(${strict} "alarmAcknowledged OBJECT-TYPE")
 
+# A record inserted before released ones moves their OIDs: the baseline check fails the build.
+file(READ ${source}/sensor.def appended)
+string(REPLACE "probe.serial = s, 3\n" "probe.model = s, 9\nprobe.serial = s, 3\n" inserted
+       "${appended}")
+file(WRITE ${source}/sensor.def "${inserted}")
+run("build with a record inserted before released ones" fails ${CMAKE_COMMAND} --build ${build})
+if(NOT output MATCHES "sensor.def:9:1: error: 'probe-serial' now has OID [^\n]*\\[oid-changed\\]"
+   OR NOT output MATCHES "released/sensor.def:8:1: note: 'probe-serial' is released here")
+    message(FATAL_ERROR "the build must show the baseline's findings:\n${output}")
+endif()
+file(WRITE ${source}/sensor.def "${appended}")
+
 # A definition file with an error fails the build and leaves no MIB behind: travix-check's
 # finding shows first. With the check off, travix runs, and since it exits 0 whatever it reports,
 # the build step fails on its messages instead. A blank line ends the run and drops the records

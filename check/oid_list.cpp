@@ -1,0 +1,208 @@
+// Every OID is its parent's and one more arc; a parent is always a node defined before, which in
+// travix's MIB is the one of that name defined last.
+#include "oid_list.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool grow(void*& block, std::size_t& capacity, std::size_t needed, std::size_t size) {
+    if (needed <= capacity)
+        return true;
+    std::size_t grown = capacity < 256 ? 256 : capacity;
+    while (grown < needed)
+        grown *= 2;
+    void* moved = std::realloc(block, grown * size);
+    if (moved == nullptr)
+        return false;
+    block = moved;
+    capacity = grown;
+    return true;
+}
+
+// Keeps `length` bytes and a NUL; where they start, or false when memory ran out.
+bool keep(OidList& list, const char* bytes, std::size_t length, std::size_t& at) {
+    void* text = list.text;
+    if (!grow(text, list.textCapacity, list.textUsed + length + 1, 1))
+        return false;
+    list.text = static_cast<char*>(text);
+    at = list.textUsed;
+    std::memcpy(list.text + at, bytes, length);
+    list.text[at + length] = '\0';
+    list.textUsed += length + 1;
+    return true;
+}
+
+// Adds an entry under `parent` (NoOidEntry: under enterprises) with the last arc `arc`.
+std::uint32_t addEntry(OidList& list, const char* name, std::size_t length, std::uint32_t parent,
+                       std::int32_t arc, SourcePlace place, bool header) {
+    void* entries = list.entries;
+    if (list.outOfMemory || list.count >= NoOidEntry ||
+        !grow(entries, list.capacity, list.count + 1, sizeof(OidEntry))) {
+        list.outOfMemory = true;
+        return NoOidEntry;
+    }
+    list.entries = static_cast<OidEntry*>(entries);
+    OidEntry entry{};
+    entry.place = place;
+    entry.parent = parent;
+    entry.header = header;
+    char oid[24];
+    const int arcLength = std::snprintf(oid, sizeof oid, "%d", static_cast<int>(arc));
+    const std::size_t parentLength =
+        parent == NoOidEntry ? 0 : std::strlen(list.text + list.entries[parent].oidAt);
+    // The parent's OID, a dot and the arc, in one piece of the text.
+    std::size_t oidAt = 0;
+    if (!keep(list, name, length, entry.nameAt) ||
+        !keep(list, "", parentLength + 1 + static_cast<std::size_t>(arcLength), oidAt)) {
+        list.outOfMemory = true;
+        return NoOidEntry;
+    }
+    char* out = list.text + oidAt;
+    if (parent != NoOidEntry) {
+        std::memcpy(out, list.text + list.entries[parent].oidAt, parentLength);
+        out[parentLength] = '.';
+        out += parentLength + 1;
+    }
+    std::memcpy(out, oid, static_cast<std::size_t>(arcLength) + 1);
+    entry.oidAt = oidAt;
+    list.entries[list.count] = entry;
+    return static_cast<std::uint32_t>(list.count++);
+}
+
+void headerAccepted(void* context, HeaderRecord record, const HeaderValues& header,
+                    SourcePlace place) {
+    OidList& list = *static_cast<OidList*>(context);
+    const char* names[] = {header.enterpriseName, header.unitName, header.versionName,
+                           header.buildName};
+    const std::int32_t numbers[] = {header.enterpriseNumber, header.unitNumber,
+                                    header.versionNumber, header.buildNumber};
+    const int index = static_cast<int>(record);
+    const std::uint32_t parent =
+        index == 0 || list.count == 0 ? NoOidEntry : static_cast<std::uint32_t>(list.count - 1);
+    const std::uint32_t added = addEntry(list, names[index], std::strlen(names[index]), parent,
+                                         numbers[index], place, true);
+    if (record == HeaderRecord::Build) {
+        list.build = added;
+        list.open[0] = added;
+    }
+}
+
+void placed(void* context, const PlacedItem& item, SourcePlace record, const char*, std::size_t,
+            char) {
+    OidList& list = *static_cast<OidList*>(context);
+    if (item.depth < 1 || item.depth >= PathTableLevels || list.build == NoOidEntry ||
+        (item.what != Placed::Node && item.what != Placed::Object))
+        return;
+    const std::uint32_t added = addEntry(list, item.name, static_cast<std::size_t>(item.nameLength),
+                                         list.open[item.depth - 1], item.number, record, false);
+    if (item.what == Placed::Node)
+        list.open[item.depth] = added;
+}
+
+// The nodes a MIB has open, from the enterprise node down: as in travix, a parent is always on
+// it, the deepest node of its name.
+struct Branch {
+    std::uint32_t entries[4 + PathTableLevels];
+    int depth;
+};
+
+// The entry of the node named `name` on the branch, which is cut below it; NoOidEntry when none.
+std::uint32_t openParent(const OidList& list, Branch& branch, const char* name,
+                         std::size_t length) {
+    for (int i = branch.depth; i > 0; --i) {
+        const char* entryName = list.text + list.entries[branch.entries[i - 1]].nameAt;
+        if (std::strlen(entryName) == length && std::memcmp(entryName, name, length) == 0) {
+            branch.depth = i;
+            return branch.entries[i - 1];
+        }
+    }
+    return NoOidEntry;
+}
+
+// "::= { parent number }" at `at`: the parent's entry and the number; false when it is not that.
+bool readValue(const OidList& list, Branch& branch, const char* at, const char* end,
+               std::uint32_t& parent, std::int32_t& number) {
+    const char prefix[] = "::= { ";
+    const std::size_t prefixLength = sizeof prefix - 1;
+    if (static_cast<std::size_t>(end - at) < prefixLength ||
+        std::memcmp(at, prefix, prefixLength) != 0)
+        return false;
+    const char* name = at + prefixLength;
+    const char* blank = static_cast<const char*>(std::memchr(name, ' ', end - name));
+    if (blank == nullptr)
+        return false;
+    const std::size_t nameLength = static_cast<std::size_t>(blank - name);
+    const bool underEnterprises = nameLength == 11 && std::memcmp(name, "enterprises", 11) == 0;
+    if (underEnterprises)
+        branch.depth = 0;
+    parent = underEnterprises ? NoOidEntry : openParent(list, branch, name, nameLength);
+    char* numberEnd = nullptr;
+    number = static_cast<std::int32_t>(std::strtol(blank + 1, &numberEnd, 10));
+    return numberEnd != blank + 1 && (underEnterprises || parent != NoOidEntry);
+}
+
+} // namespace
+
+void startOidList(OidList& list) {
+    std::memset(&list, 0, sizeof list);
+    list.build = NoOidEntry;
+}
+
+void freeOidList(OidList& list) {
+    std::free(list.entries);
+    std::free(list.text);
+    startOidList(list);
+}
+
+WalkObserver oidListCollector(OidList& list) {
+    return WalkObserver{headerAccepted, placed, &list};
+}
+
+bool isTravixMib(const char* text, std::size_t length) {
+    return length >= 8 && std::memcmp(text, "--file: ", 8) == 0;
+}
+
+void readTravixMib(OidList& list, const char* text, std::size_t length) {
+    const char* end = text + length;
+    const char* object = nullptr; // the name of the object block being read
+    std::size_t objectLength = 0;
+    std::uint64_t objectLine = 0;
+    Branch branch{};
+    std::uint64_t line = 1;
+    int headerNodes = 0;
+    for (const char* at = text; at < end; ++line) {
+        const char* lineEnd = static_cast<const char*>(std::memchr(at, '\n', end - at));
+        if (lineEnd == nullptr)
+            lineEnd = end;
+        const char* textEnd = lineEnd > at && lineEnd[-1] == '\r' ? lineEnd - 1 : lineEnd;
+        const char identifier[] = "\t\tOBJECT IDENTIFIER ";
+        const char* tabs = static_cast<const char*>(std::memchr(at, '\t', textEnd - at));
+        std::uint32_t parent = NoOidEntry;
+        std::int32_t number = 0;
+        const SourcePlace place{line, 1};
+        if (tabs != nullptr && tabs != at &&
+            static_cast<std::size_t>(textEnd - tabs) > sizeof identifier - 1 &&
+            std::memcmp(tabs, identifier, sizeof identifier - 1) == 0 &&
+            readValue(list, branch, tabs + sizeof identifier - 1, textEnd, parent, number)) {
+            const bool header = headerNodes < 4;
+            const std::uint32_t added = addEntry(list, at, static_cast<std::size_t>(tabs - at),
+                                                 parent, number, place, header);
+            if (header && ++headerNodes == 4)
+                list.build = added;
+            if (added != NoOidEntry && branch.depth < 4 + PathTableLevels)
+                branch.entries[branch.depth++] = added;
+        } else if (textEnd - at > 12 && std::memcmp(textEnd - 12, " OBJECT-TYPE", 12) == 0) {
+            object = at;
+            objectLength = static_cast<std::size_t>(textEnd - 12 - at);
+            objectLine = line;
+        } else if (object != nullptr && textEnd - at > 1 && at[0] == '\t' &&
+                   readValue(list, branch, at + 1, textEnd, parent, number)) {
+            addEntry(list, object, objectLength, parent, number, SourcePlace{objectLine, 1}, false);
+            object = nullptr;
+        }
+        at = lineEnd + 1;
+    }
+}
