@@ -134,7 +134,7 @@ void compareEntry(Comparison& comparison, const Index& released, const Index& cu
         appendText(message, Promise);
         appendText(message, "; keep the released records in their order (a subtree's records "
                             "together) and add new ones after them");
-        reportFinding(comparison.sink, moved.place, Severity::Error, "oid-changed", message);
+        reportFinding(comparison.sink, moved.place, CheckId::OidChanged, message);
     }
     if (sameOid != NoOidEntry) {
         const OidEntry& taken = comparison.current.entries[sameOid];
@@ -147,7 +147,7 @@ void compareEntry(Comparison& comparison, const Index& released, const Index& cu
         appendName(message, comparison.current, taken);
         appendText(message, Promise);
         appendText(message, "; an OID once released is never given to another name");
-        reportFinding(comparison.sink, taken.place, Severity::Error, "oid-reused", message);
+        reportFinding(comparison.sink, taken.place, CheckId::OidReused, message);
     }
     if (sameName == NoOidEntry && sameOid == NoOidEntry) {
         clearMessage(message);
@@ -158,8 +158,7 @@ void compareEntry(Comparison& comparison, const Index& released, const Index& cu
         appendText(message, ") is gone");
         appendText(message, Promise);
         appendText(message, "; keep its record");
-        reportFinding(comparison.sink, comparison.fallback, Severity::Error, "oid-removed",
-                      message);
+        reportFinding(comparison.sink, comparison.fallback, CheckId::OidRemoved, message);
     }
     noteReleased(comparison, entry);
 }

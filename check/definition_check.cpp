@@ -19,7 +19,7 @@ const char* const WholeRunLost = "no record from here on reaches the MIB";
 struct HeldFinding {
     bool held;
     SourcePlace place;
-    const char* check;
+    CheckId check;
     Message message;
 };
 
@@ -75,8 +75,7 @@ bool checkHiddenText(Check& check, const char* piece, std::size_t length) {
         appendText(message, " in mid-line ends the line here: travix never reads the rest of it, "
                             "which holds a record; ");
         appendText(message, piece[i] == '\r' ? "end lines with LF or CR LF" : "remove the byte");
-        reportFinding(*check.sink, placeInPiece(check, piece + i), Severity::Error, "ignored-text",
-                      message);
+        reportFinding(*check.sink, placeInPiece(check, piece + i), CheckId::IgnoredText, message);
         return true;
     }
     return false;
@@ -146,8 +145,7 @@ void reportHeaderFailure(Check& check, HeaderRecord record, HeaderOutcome outcom
         appendQuoted(message, name.start, name.length);
         appendText(message, " is the enterprise name: travix stops here and writes no MIB file; "
                             "give the unit type a name of its own");
-        reportFinding(*check.sink, placeInPiece(check, name.start), Severity::Error, "scan-error",
-                      message);
+        reportFinding(*check.sink, placeInPiece(check, name.start), CheckId::ScanError, message);
         return;
     }
     const char* at = line;
@@ -171,7 +169,7 @@ void reportHeaderFailure(Check& check, HeaderRecord record, HeaderOutcome outcom
     if (scanObjectRecord(line, path, letter, number) == 3)
         appendText(message, "; the line reads as an object record: the four header records, "
                             "enterprise, unit, version and build, come before the objects");
-    reportFinding(*check.sink, placeInPiece(check, at), Severity::Error, "scan-error", message);
+    reportFinding(*check.sink, placeInPiece(check, at), CheckId::ScanError, message);
 }
 
 // Takes a line holding "=" as the next header record; false when travix's run ends at it.
@@ -211,7 +209,7 @@ const char* objectScanProblem(const char* line, int fields, const char*& at) {
 void runEnding(HeldFinding& finding, Check& check, const char* line, int fields) {
     finding.held = true;
     finding.place = placeInPiece(check, line);
-    finding.check = "run-stopped";
+    finding.check = CheckId::RunStopped;
     clearMessage(finding.message);
     if (!hasEquals(line)) {
         appendText(finding.message, "line without '=' after the header: travix stops here, so ");
@@ -223,7 +221,7 @@ void runEnding(HeldFinding& finding, Check& check, const char* line, int fields)
     const char* at = line;
     const char* problem = objectScanProblem(line, fields, at);
     finding.place = placeInPiece(check, at);
-    finding.check = "scan-error";
+    finding.check = CheckId::ScanError;
     appendText(finding.message, "object record does not read as 'path = letter, number' (");
     appendText(finding.message, problem);
     if (*at == '=')
@@ -248,8 +246,7 @@ void reportLongLine(Walk& walk, const char* piece, const char* whatFollows,
     appendText(message, whatFollows);
     appendText(message, after);
     appendText(message, "; shorten the line");
-    reportFinding(*walk.check.sink, placeInPiece(walk.check, piece), Severity::Error,
-                  "line-too-long", message);
+    reportFinding(*walk.check.sink, placeInPiece(walk.check, piece), CheckId::LineTooLong, message);
 }
 
 void holdStop(Walk& walk, SourcePlace place, StopKind kind) {
@@ -276,7 +273,7 @@ void reportStop(Walk& walk, const PendingStop& stop) {
         appendText(message, WholeRunLost);
         appendText(message, "; remove the line (blank lines and comments may stand only before "
                             "the header records end, or after the last record)");
-        reportFinding(*walk.check.sink, stop.place, Severity::Error, "run-stopped", message);
+        reportFinding(*walk.check.sink, stop.place, CheckId::RunStopped, message);
         return;
     }
     if (stop.kind == StopKind::LongLineStart) {
@@ -289,7 +286,7 @@ void reportStop(Walk& walk, const PendingStop& stop) {
         appendText(message, WholeRunLost);
     }
     appendText(message, "; shorten the line");
-    reportFinding(*walk.check.sink, stop.place, Severity::Error, "line-too-long", message);
+    reportFinding(*walk.check.sink, stop.place, CheckId::LineTooLong, message);
 }
 
 // A record follows the stops held so far: each of them loses it.
@@ -331,12 +328,11 @@ void reportHeld(Walk& walk) {
         return;
     walk.held.held = false;
     // A line without "=" waits for a record after it; a record that does not scan is lost itself.
-    if (std::strcmp(walk.held.check, "run-stopped") == 0) {
+    if (walk.held.check == CheckId::RunStopped) {
         holdStop(walk, walk.held.place, StopKind::LineWithoutEquals);
         return;
     }
-    reportFinding(*walk.check.sink, walk.held.place, Severity::Error, walk.held.check,
-                  walk.held.message);
+    reportFinding(*walk.check.sink, walk.held.place, walk.held.check, walk.held.message);
 }
 
 // The checks first, then whoever observes the walk.
@@ -368,7 +364,7 @@ bool checkPiece(Walk& walk, char* piece, std::size_t length) {
         reportStops(walk);
     if (firstRest && walk.held.held) {
         walk.held.held = false;
-        if (!holdsRecord && std::strcmp(walk.held.check, "run-stopped") == 0) {
+        if (!holdsRecord && walk.held.check == CheckId::RunStopped) {
             // A long comment, say: a stop like any other, unless a record follows.
             walk.longLineReported = true;
             holdStop(walk, placeInPiece(check, piece), StopKind::LongLineStart);
@@ -437,8 +433,8 @@ void reportIncompleteHeader(Walk& walk) {
     appendText(message, " of the four header records (enterprise, unit, version, build): travix "
                         "writes ");
     appendText(message, state & UnitSeen ? "a MIB file that holds only END" : "no MIB file");
-    reportFinding(*walk.check.sink, SourcePlace{walk.lastLine, 1}, Severity::Error,
-                  "header-incomplete", message);
+    reportFinding(*walk.check.sink, SourcePlace{walk.lastLine, 1}, CheckId::HeaderIncomplete,
+                  message);
 }
 
 bool startCheck(Check& check, std::FILE* file, FindingSink& sink, std::FILE* console,

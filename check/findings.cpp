@@ -53,8 +53,9 @@ void appendQuoted(Message& message, const char* text, std::size_t length) {
     appendBytes(message, "'", 1);
 }
 
-void reportFinding(FindingSink& sink, SourcePlace place, Severity severity, const char* check,
-                   const Message& message) {
+void reportFinding(FindingSink& sink, SourcePlace place, CheckId id, const Message& message) {
+    const Severity severity = checkInfo(id).severity;
+    const char* check = checkInfo(id).name;
     sink.lastHidden = sink.hideWarnings && severity == Severity::Warning;
     if (!sink.lastHidden)
         std::fprintf(sink.out, "%s:%" PRIu64 ":%" PRIu64 ": %s: %s [%s]\n", sink.path, place.line,

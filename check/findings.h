@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
-enum class Severity { Error, Warning };
+#include "checks.h"
 
 // Where findings go and how many of each kind went there.
 struct FindingSink {
@@ -45,8 +45,8 @@ void appendNumber(Message& message, std::int64_t number);
 // backslash escaped, so that no byte of a file can break the finding's line.
 void appendQuoted(Message& message, const char* text, std::size_t length);
 
-void reportFinding(FindingSink& sink, SourcePlace place, Severity severity, const char* check,
-                   const Message& message);
+// A finding of check `check`, of the severity the table gives it.
+void reportFinding(FindingSink& sink, SourcePlace place, CheckId check, const Message& message);
 
 // A note after a finding, pointing at another place it involves.
 void reportNote(FindingSink& sink, SourcePlace place, const Message& message);

@@ -144,39 +144,37 @@ void faultMessage(Message& message, const DefinedName& name, const NameFinding& 
                         "other tools load it; shorten it");
 }
 
-const char* faultCheck(NameFault fault) {
+CheckId faultCheck(NameFault fault) {
     switch (fault) {
     case NameFault::Empty:
-        return "empty-name";
+        return CheckId::EmptyName;
     case NameFault::UpperCaseStart:
-        return "upper-case-start";
+        return CheckId::UpperCaseStart;
     case NameFault::NonLetterStart:
-        return "digit-start";
+        return CheckId::DigitStart;
     case NameFault::InvalidCharacter:
-        return "invalid-character";
+        return CheckId::InvalidCharacter;
     case NameFault::Hyphen:
-        return "hyphen-name";
+        return CheckId::HyphenName;
     case NameFault::ReservedWord:
-        return "reserved-word";
+        return CheckId::ReservedWord;
     case NameFault::SmiName:
-        return "smi-name";
+        return CheckId::SmiName;
     case NameFault::ToolCodeName:
-        return "tool-code-name";
+        return CheckId::ToolCodeName;
     case NameFault::TooLong:
         break;
     }
-    return "long-name";
+    return CheckId::LongName;
 }
 
 void reportNameFaults(Check& check, const DefinedName& name) {
     NameFinding found[MaxNameFindings];
     const int count = checkName(name.text, name.length, name.newFrom, found);
     for (int i = 0; i < count; ++i) {
-        const Severity severity =
-            found[i].fault == NameFault::TooLong ? Severity::Warning : Severity::Error;
         Message message;
         faultMessage(message, name, found[i]);
-        reportFinding(*check.sink, placeInPiece(check, sourceOf(name, found[i].at)), severity,
+        reportFinding(*check.sink, placeInPiece(check, sourceOf(name, found[i].at)),
                       faultCheck(found[i].fault), message);
     }
 }
@@ -192,7 +190,7 @@ void reportRepeat(Check& check, const DefinedName& name, const NameDefinition& f
     const SourcePlace place = placeInPiece(check, sourceOf(name, 0));
     Message message;
     startWithSubject(message, name);
-    const char* checkName = "duplicate-name";
+    CheckId checkName = CheckId::DuplicateName;
     if (first.kind == NameKind::Imported && name.kind == NameKind::Header) {
         appendText(message, " is the node the module imports from RFC1155-SMI and hangs under: "
                             "the module defines it again; choose another name");
@@ -202,7 +200,7 @@ void reportRepeat(Check& check, const DefinedName& name, const NameDefinition& f
         appendText(message, "): the module defines it twice and tools resolve it to one of the "
                             "two; give it a name of its own");
     } else if (first.kind == NameKind::Imported || first.kind == NameKind::Header) {
-        checkName = "shadows-header";
+        checkName = CheckId::ShadowsHeader;
         appendText(message, " has the name of ");
         if (first.kind == NameKind::Imported) {
             appendText(message, "the node the module hangs under");
@@ -238,7 +236,7 @@ void reportRepeat(Check& check, const DefinedName& name, const NameDefinition& f
         appendText(message, "): SNMP tools keep one of the two and pysmi refuses the module; "
                             "rename one of them");
     }
-    reportFinding(*check.sink, place, Severity::Error, checkName, message);
+    reportFinding(*check.sink, place, checkName, message);
     if (first.kind == NameKind::Imported)
         return;
     clearMessage(message);
@@ -277,7 +275,7 @@ void checkDefinedName(Check& check, const DefinedName& name, const PathLevel* pa
     appendText(message, "no room for more than ");
     appendNumber(message, static_cast<std::int64_t>(check.names.count));
     appendText(message, " names: repeated names are not looked for from here on");
-    reportFinding(*check.sink, definition.place, Severity::Warning, "too-many-names", message);
+    reportFinding(*check.sink, definition.place, CheckId::TooManyNames, message);
 }
 
 // A number past 4294967295 keeps only its last 32 bits, which may well be a small arc: nothing
@@ -301,8 +299,7 @@ bool checkNumberWraps(Check& check, HeaderRecord record, const char* written,
     appendText(message, " is past 4294967295: travix keeps its last 32 bits, so the MIB says ");
     appendNumber(message, number);
     appendText(message, "; use a number from 0 to 2147483647");
-    reportFinding(*check.sink, placeInPiece(check, written), Severity::Error, "number-wraps",
-                  message);
+    reportFinding(*check.sink, placeInPiece(check, written), CheckId::NumberWraps, message);
     return true;
 }
 
@@ -333,8 +330,7 @@ void checkTextAfterNumber(Check& check, HeaderRecord record, const char* written
     appendQuoted(message, written, writtenLength);
     appendText(message, ": travix takes the digits up to the first other character and "
                         "ignores the rest; write the one number alone");
-    reportFinding(*check.sink, placeInPiece(check, after), Severity::Warning, "number-text",
-                  message);
+    reportFinding(*check.sink, placeInPiece(check, after), CheckId::NumberText, message);
 }
 
 // The type letter of the record being placed, as the scan took it.
@@ -393,8 +389,7 @@ void checkHeaderName(Check& check, HeaderRecord record) {
         appendText(message, " (numbers wrap around past 2147483647)");
     appendText(message, ": no OID arc is negative, and net-snmp reads it as a huge one; use a "
                         "number from 0 to 2147483647");
-    reportFinding(*check.sink, placeInPiece(check, written), Severity::Error, "negative-arc",
-                  message);
+    reportFinding(*check.sink, placeInPiece(check, written), CheckId::NegativeArc, message);
 }
 
 void checkPlaced(void* context, const PlacedItem& item) {
@@ -429,8 +424,8 @@ void checkPlaced(void* context, const PlacedItem& item) {
                             "net-snmp, libsmi and npm load object ");
         appendQuoted(message, item.name, nameLength);
         appendText(message, " without a type; use 'c', 'i' or 'l' if an INTEGER will do");
-        reportFinding(*check.sink, placeInPiece(check, typeLetterAt(check)), Severity::Warning,
-                      "counter64", message);
+        reportFinding(*check.sink, placeInPiece(check, typeLetterAt(check)), CheckId::Counter64,
+                      message);
         return;
     }
     case Placed::UnknownTypeLetter:
@@ -439,8 +434,8 @@ void checkPlaced(void* context, const PlacedItem& item) {
         appendText(message, " is none of c, i, l, b, s, q (letters are case-sensitive): object ");
         appendQuoted(message, item.name, nameLength);
         appendText(message, " is left out of the MIB");
-        reportFinding(*check.sink, placeInPiece(check, typeLetterAt(check)), Severity::Error,
-                      "unknown-type", message);
+        reportFinding(*check.sink, placeInPiece(check, typeLetterAt(check)), CheckId::UnknownType,
+                      message);
         return;
     case Placed::OpenNodeOnly:
         break;
@@ -450,6 +445,5 @@ void checkPlaced(void* context, const PlacedItem& item) {
     appendQuoted(message, item.name, nameLength);
     appendText(message, ", not an object: nothing is written for this record; give the object a "
                         "name of its own");
-    reportFinding(*check.sink, placeInPiece(check, check.path), Severity::Error, "names-open-node",
-                  message);
+    reportFinding(*check.sink, placeInPiece(check, check.path), CheckId::NamesOpenNode, message);
 }

@@ -105,7 +105,7 @@ void reportDescriptorFaults(const DumpModule& module, const ModuleItem& item,
     } else {
         appendText(message, fault);
     }
-    reportFinding(sink, placeOf(item), Severity::Error, "dump-descriptor", message);
+    reportFinding(sink, placeOf(item), CheckId::DumpDescriptor, message);
 }
 
 void reportCollision(const DumpModule& module, const ModuleItem& first, const ModuleItem& again,
@@ -127,7 +127,7 @@ void reportCollision(const DumpModule& module, const ModuleItem& first, const Mo
                         "'_', '.' and '-' in a path and the case of a letter no longer tell "
                         "names apart; rename ");
     appendText(message, isGenerated(other) ? "the record" : "one of them");
-    reportFinding(sink, placeOf(at), Severity::Error, "dump-collision", message);
+    reportFinding(sink, placeOf(at), CheckId::DumpCollision, message);
     if (isGenerated(other))
         return;
     clearMessage(message);
@@ -209,7 +209,7 @@ void reportModuleName(const DumpModule& module, const char* moduleName, bool nam
     appendText(message, ", made from the enterprise and unit names, is not one SMIv2 allows (");
     appendText(message, problem);
     appendText(message, "); give the module a name with -m NAME");
-    reportFinding(sink, placeOf(itemAt(module, 0)), Severity::Error, "dump-module-name", message);
+    reportFinding(sink, placeOf(itemAt(module, 0)), CheckId::DumpModuleName, message);
 }
 
 // Children of the build node take arcs 1 up; a chosen conformance arc among them collides.
@@ -225,7 +225,7 @@ void reportConformanceArc(const DumpModule& module, std::int32_t arc, FindingSin
         appendNumber(message, arc);
         appendText(message, " under the build node, the arc chosen for the conformance node; "
                             "choose a free one with --conformance-arc (0 is never taken)");
-        reportFinding(sink, placeOf(item), Severity::Error, "dump-conformance-arc", message);
+        reportFinding(sink, placeOf(item), CheckId::DumpConformanceArc, message);
         return;
     }
 }
@@ -239,7 +239,7 @@ void reportWrappedArc(const DumpModule& module, const ModuleItem& item, FindingS
     appendSubject(message, module, item);
     appendText(message, " gets a negative arc: its parent has more than 2147483647 children; "
                         "split the subtree");
-    reportFinding(sink, placeOf(item), Severity::Error, "dump-arc", message);
+    reportFinding(sink, placeOf(item), CheckId::DumpArc, message);
 }
 
 } // namespace
