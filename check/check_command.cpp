@@ -6,6 +6,9 @@
 #include "definition_check.h"
 #include "null_device.h"
 #include "options.h"
+#include "render.h"
+#include "standard_input.h"
+#include "terminal.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -24,24 +27,39 @@ constexpr int Trouble = 2;
 // What checking the files shares: where findings and trouble go, the console travix's own
 // messages are dropped on, and the baseline's OIDs when there is one.
 struct Checking {
-    bool warningsFail;
+    const CheckOptions& options;
     std::FILE* out;
     std::FILE* err;
     std::FILE* console;
     const char* baselinePath;
     OidList released;
+    Renderer renderer;
 };
+
+// "-" is standard input, read in binary as a file is; findings call it <stdin>.
+const char* const StandardInputName = "<stdin>";
+
+std::FILE* openDefinitions(const char* path) {
+    if (std::strcmp(path, "-") == 0)
+        return useStandardInputInBinary() ? stdin : nullptr;
+    return openNamedFile(path, "rb");
+}
 
 // Reads the file exactly as travix does: opened in binary, so that the line reader's rules are the
 // only ones on every platform. With a baseline, the OIDs it places are compared with it.
-int checkFile(Checking& checking, const char* path) {
-    std::FILE* file = openNamedFile(path, "rb");
+int checkFile(Checking& checking, const char* argument) {
+    const bool standardInput = std::strcmp(argument, "-") == 0;
+    const char* path = standardInput ? StandardInputName : argument;
+    std::FILE* file = openDefinitions(argument);
     if (file == nullptr) {
         std::fprintf(checking.err, "travix-check: cannot open %s: %s\n", path,
                      std::strerror(errno));
         return Trouble;
     }
     FindingSink sink{checking.out, path, 0, 0, false, false};
+    sink.renderer = &checking.renderer;
+    sink.disabled = checking.options.disabled;
+    sink.limit = checking.options.maxFindings;
     OidList current;
     startOidList(current);
     const WalkObserver collector = oidListCollector(current);
@@ -49,12 +67,14 @@ int checkFile(Checking& checking, const char* path) {
     const CheckResult result = checkDefinitionFile(
         file, sink, checking.console, checking.baselinePath != nullptr ? &collector : nullptr);
     const int readError = errno;
-    std::fclose(file);
+    if (!standardInput)
+        std::fclose(file);
     bool compared = true;
     if (result == CheckResult::Read && checking.baselinePath != nullptr)
         compared = !current.outOfMemory &&
                    compareWithBaseline(checking.released, checking.baselinePath, current, sink);
     freeOidList(current);
+    finishFindings(sink);
     if (result == CheckResult::ReadFailed) {
         std::fprintf(checking.err, "travix-check: cannot read %s: %s\n", path,
                      readError != 0 ? std::strerror(readError) : "read error");
@@ -64,7 +84,7 @@ int checkFile(Checking& checking, const char* path) {
         std::fprintf(checking.err, "travix-check: out of memory checking %s\n", path);
         return Trouble;
     }
-    return sink.errors > 0 || (checking.warningsFail && sink.warnings > 0) ? Failed : Clean;
+    return sink.errors > 0 || (checking.options.warningsFail && sink.warnings > 0) ? Failed : Clean;
 }
 
 // The released OIDs: from a MIB travix wrote, or from a definition file walked as travix reads it
@@ -119,48 +139,64 @@ int readBaseline(Checking& checking) {
     return Clean;
 }
 
-} // namespace
+bool useColour(const CheckOptions& options, std::FILE* out);
 
-int runCheckCommand(int argc, char** argv, std::FILE* out, std::FILE* err) {
-    const CheckOptions options = parseCheckOptions(argc, argv);
-    switch (options.action) {
-    case CommandAction::Help:
-        std::fprintf(out, "%s\n%s", UsageLine, HelpText);
-        return Clean;
-    case CommandAction::Version:
-        std::fprintf(out, "travix-check %s\n", TRAVIX_VERSION);
-        return Clean;
-    case CommandAction::Usage:
-        if (options.unknown != nullptr)
-            std::fprintf(err, "travix-check: unknown option '%s'\n%s", options.unknown, UsageLine);
-        else if (options.missingValue != nullptr)
-            std::fprintf(err, "travix-check: option '%s' needs a value\n%s", options.missingValue,
-                         UsageLine);
-        else
-            std::fprintf(err, "travix-check: no definition file given\n%s", UsageLine);
-        return Trouble;
-    case CommandAction::Check:
-        break;
-    }
+// Checks every file in turn, each against the baseline when there is one; one renderer for all.
+int checkFiles(const CheckOptions& options, char** argv, std::FILE* out, std::FILE* err) {
     // travix reports an unknown type letter on its console; the checker has findings for that.
     std::FILE* console = std::fopen(NullDevice, "w");
     if (console == nullptr) {
         std::fprintf(err, "travix-check: cannot open %s: %s\n", NullDevice, std::strerror(errno));
         return Trouble;
     }
-    Checking checking{options.warningsFail, out, err, console, options.baseline, {}};
+    Checking checking{options, out, err, console, options.baseline, {}, {}};
     startOidList(checking.released);
     // Without its baseline, no file is checked: a check against nothing would pass them all.
     int status = options.baseline != nullptr ? readBaseline(checking) : Clean;
-    const bool baselineRead = status != Trouble;
-    FileArguments at{1, false, &options};
-    while (const char* path = baselineRead ? nextFile(argc, argv, at) : nullptr) {
-        const int fileStatus = checkFile(checking, path);
-        if (fileStatus > status)
-            status = fileStatus;
+    if (status != Trouble) {
+        startRenderer(checking.renderer, *findRenderFormat(options.format), out,
+                      useColour(options, out));
+        for (int i = 0; i < options.fileCount; ++i) {
+            const int fileStatus = checkFile(checking, argv[options.files[i]]);
+            if (fileStatus > status)
+                status = fileStatus;
+        }
+        endRenderer(checking.renderer);
     }
     freeOidList(checking.released);
     std::fclose(console);
+    return status;
+}
+
+// Colour on a terminal that takes it, unless NO_COLOR asks for none; --color decides first.
+bool useColour(const CheckOptions& options, std::FILE* out) {
+    if (options.colour != ColourChoice::Auto)
+        return options.colour == ColourChoice::Always;
+    const char* noColour = std::getenv("NO_COLOR");
+    return (noColour == nullptr || *noColour == '\0') && isColourTerminal(out);
+}
+
+} // namespace
+
+int runCheckCommand(int argc, char** argv, std::FILE* out, std::FILE* err) {
+    CheckOptions options = parseCheckOptions(argc, argv);
+    int status = Clean;
+    switch (options.action) {
+    case CommandAction::Help:
+        printCheckHelp(out);
+        break;
+    case CommandAction::Version:
+        std::fprintf(out, "travix-check %s\n", TRAVIX_VERSION);
+        break;
+    case CommandAction::Usage:
+        std::fprintf(err, "travix-check: %s\n%s", options.problem, UsageLine);
+        status = Trouble;
+        break;
+    case CommandAction::Check:
+        status = checkFiles(options, argv, out, err);
+        break;
+    }
+    freeCheckOptions(options);
     if (std::fflush(out) != 0 && status == Clean)
         status = Trouble;
     return status;

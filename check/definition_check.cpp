@@ -473,7 +473,11 @@ CheckResult walkLines(Walk& walk) {
             break;
         walk.lastLine = check.line;
         const bool endsLine = piece[length - 1] == '\n';
-        if (!checkPiece(walk, piece, length))
+        // What a finding on this piece can show of its line; gone with the next read.
+        check.sink->source = SourceExcerpt{piece, length, SourcePlace{check.line, check.column}};
+        const bool goesOn = checkPiece(walk, piece, length);
+        check.sink->source.text = nullptr;
+        if (!goesOn)
             return CheckResult::Read;
         if (endsLine) {
             ++check.line;

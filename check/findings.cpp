@@ -1,6 +1,8 @@
 // Formatting of findings and of the names and characters they quote.
 #include "findings.h"
 
+#include "render.h"
+
 #include <cinttypes>
 #include <cstring>
 
@@ -55,25 +57,54 @@ void appendQuoted(Message& message, const char* text, std::size_t length) {
 
 void reportFinding(FindingSink& sink, SourcePlace place, CheckId id, const Message& message) {
     const Severity severity = checkInfo(id).severity;
-    const char* check = checkInfo(id).name;
-    sink.lastHidden = sink.hideWarnings && severity == Severity::Warning;
-    if (!sink.lastHidden)
-        std::fprintf(sink.out, "%s:%" PRIu64 ":%" PRIu64 ": %s: %s [%s]\n", sink.path, place.line,
-                     place.column, severityLabel(severity), message.text, check);
+    if (sink.disabled >> static_cast<unsigned>(id) & 1u) {
+        sink.lastHidden = true;
+        return;
+    }
     if (severity == Severity::Error)
         ++sink.errors;
     else
         ++sink.warnings;
+    sink.lastHidden = sink.hideWarnings && severity == Severity::Warning;
+    if (sink.lastHidden)
+        return;
+    if (sink.limit != 0 && sink.shown >= sink.limit &&
+        (sink.renderer == nullptr || rendererLimits(*sink.renderer))) {
+        ++sink.notShown;
+        sink.lastHidden = true;
+        return;
+    }
+    ++sink.shown;
+    const Finding finding{id, severity, sink.path, place, message.text, &sink.source};
+    if (sink.renderer != nullptr) {
+        renderFinding(*sink.renderer, finding);
+        return;
+    }
+    std::fprintf(sink.out, "%s:%" PRIu64 ":%" PRIu64 ": %s: %s [%s]\n", sink.path, place.line,
+                 place.column, severityLabel(severity), message.text, checkInfo(id).name);
 }
 
 void reportRemark(FindingSink& sink, SourcePlace place, const Message& message) {
     sink.lastHidden = sink.hideWarnings;
+    if (sink.renderer != nullptr && !sink.lastHidden) {
+        renderNote(*sink.renderer, Note{sink.path, place, message.text, true});
+        return;
+    }
     reportNote(sink, place, message);
 }
 
 void reportNote(FindingSink& sink, SourcePlace place, const Message& message) {
     if (sink.lastHidden)
         return;
+    if (sink.renderer != nullptr) {
+        renderNote(*sink.renderer, Note{sink.path, place, message.text, false});
+        return;
+    }
     std::fprintf(sink.out, "%s:%" PRIu64 ":%" PRIu64 ": note: %s\n", sink.path, place.line,
                  place.column, message.text);
+}
+
+void finishFindings(FindingSink& sink) {
+    if (sink.renderer != nullptr)
+        renderFileEnd(*sink.renderer, sink.path, sink.notShown);
 }

@@ -1,32 +1,33 @@
-// travix-check's command line: [--werror] [--baseline OLD] FILE..., --help, --version; "--" ends
-// the options.
+// travix-check's command line, read once: options before, among and after the files; "--" ends
+// the options, and "-" is standard input.
 #pragma once
+
+#include <cstdint>
+#include <cstdio>
 
 enum class CommandAction { Check, Help, Version, Usage };
 
+enum class ColourChoice { Auto, Always, Never };
+
 struct CheckOptions {
     CommandAction action;
-    bool warningsFail;        // --werror
-    const char* baseline;     // --baseline's file, or null
-    int baselineArgument;     // the index of --baseline's value when it is an argument of its own
-    int fileCount;            // the files are the arguments nextFile gives, in order
-    const char* unknown;      // for Usage: the unknown option, or null when no file was given
-    const char* missingValue; // for Usage: an option given without its value
+    bool warningsFail;         // --werror
+    const char* baseline;      // --baseline's file, or null
+    const char* format;        // --format: text, json or sarif
+    ColourChoice colour;       // --color
+    std::uint64_t disabled;    // --disable: a bit a CheckId
+    std::uint64_t maxFindings; // --max-findings, per file; 0: all
+    int* files;                // the indices of the file arguments in argv, in order (malloc'd)
+    int fileCount;
+    char problem[256]; // for Usage: what is wrong
 };
 
+// Reads the command line; free `files` with freeCheckOptions.
 CheckOptions parseCheckOptions(int argc, char** argv);
+void freeCheckOptions(CheckOptions& options);
 
-// Where the walk over the file arguments stands; start it at {1, false, options}.
-struct FileArguments {
-    int index;
-    bool optionsEnded; // "--" has been passed
-    const CheckOptions* options;
-};
+constexpr std::uint64_t DefaultMaxFindings = 100;
 
-// The next file argument, in order, or null after the last. Options may stand before, between
-// and after the files.
-const char* nextFile(int argc, char** argv, FileArguments& at);
-
-// The usage line and the help text.
+// The usage line, and the help with the table of checks.
 extern const char* const UsageLine;
-extern const char* const HelpText;
+void printCheckHelp(std::FILE* out);

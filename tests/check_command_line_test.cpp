@@ -15,11 +15,18 @@ const char WithError[] = "acme = 555\nrouter = 5\nver = 2\nbld = 7\nSys.name = s
 const char UpTimeWarning[] =
     "warning.def:5:10: warning: letter 'q' gives SYNTAX COUNTER64, a type SMI spells Counter64: "
     "net-snmp, libsmi and npm load object 'sys-up' without a type; use 'c', 'i' or 'l' if an "
-    "INTEGER will do [counter64]\n";
+    "INTEGER will do [counter64]\n"
+    "sys.up = q, 1\n"
+    "         ^\n";
 const char UpperCaseError[] =
     "error.def:5:1: error: node 'Sys' starts with an upper-case letter: libsmi drops it and pysmi "
-    "refuses the module; start the path with a lower-case letter [upper-case-start]\n";
-const char Usage[] = "Usage: travix-check [--werror] [--baseline OLD] FILE...\n";
+    "refuses the module; start the path with a lower-case letter [upper-case-start]\n"
+    "Sys.name = s, 1\n"
+    "^\n";
+const char Usage[] =
+    "Usage: travix-check [--werror] [--baseline OLD] [--format=text|json|sarif]\n"
+    "                    [--color=auto|always|never] [--disable=CHECK,...] [--max-findings=N]\n"
+    "                    FILE...\n";
 const char TrailingNote[] = "trailing.def:6:1: note: travix stops at this line without '=', but "
                             "no record follows it: nothing is lost\n";
 

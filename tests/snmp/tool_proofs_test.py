@@ -82,8 +82,13 @@ def prove_with_checker(checker, options, proofs, examples):
         done = subprocess.run([checker, path], capture_output=True, text=True, timeout=600)
         # Findings may go to either stream, as compilers send theirs to standard error.
         lines = (done.stdout + done.stderr).splitlines()
+        # After a finding come the source line and a caret under the column, when the line is
+        # at hand: lines of their own, which editors and logs pass over.
+        caret = re.compile(r"^[ \t]*\^$")
+        source = {i - 1 for i, line in enumerate(lines) if caret.match(line)}
         problems = [f"not in the form FILE:LINE:COLUMN: severity: message [check]: {line}"
-                    for line in lines if not finding.match(line)]
+                    for i, line in enumerate(lines)
+                    if not finding.match(line) and not caret.match(line) and i not in source]
         found = [finding.match(line).groups() for line in lines if finding.match(line)]
         named = {(severity, check) for _, _, _, severity, _, check in found if severity != "note"}
         if path in proofs:

@@ -1,0 +1,88 @@
+// Escaping for JSON strings and URIs.
+#include "json_text.h"
+
+#include <cstring>
+
+namespace {
+
+// The length of the well-formed UTF-8 sequence at `bytes` (at most `left` bytes), or 0.
+std::size_t utf8Sequence(const unsigned char* bytes, std::size_t left) {
+    const unsigned char first = bytes[0];
+    std::size_t length = 0;
+    unsigned lowest = 0;
+    unsigned value = 0;
+    if (first >= 0xc2 && first <= 0xdf) {
+        length = 2;
+        lowest = 0x80;
+        value = first & 0x1fu;
+    } else if (first >= 0xe0 && first <= 0xef) {
+        length = 3;
+        lowest = 0x800;
+        value = first & 0x0fu;
+    } else if (first >= 0xf0 && first <= 0xf4) {
+        length = 4;
+        lowest = 0x10000;
+        value = first & 0x07u;
+    } else {
+        return 0;
+    }
+    if (length > left)
+        return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((bytes[i] & 0xc0u) != 0x80u)
+            return 0;
+        value = value << 6 | (bytes[i] & 0x3fu);
+    }
+    // No overlong forms, no surrogates, nothing past U+10FFFF.
+    if (value < lowest || (value >= 0xd800 && value <= 0xdfff) || value > 0x10ffff)
+        return 0;
+    return length;
+}
+
+} // namespace
+
+void putJsonString(std::FILE* out, const char* bytes, std::size_t length) {
+    const unsigned char* text = reinterpret_cast<const unsigned char*>(bytes);
+    std::fputc('"', out);
+    for (std::size_t i = 0; i < length;) {
+        const unsigned char c = text[i];
+        if (c == '"' || c == '\\') {
+            std::fputc('\\', out);
+            std::fputc(c, out);
+            ++i;
+        } else if (c < 0x20 || c == 0x7f) {
+            std::fprintf(out, "\\u%04x", c);
+            ++i;
+        } else if (c < 0x80) {
+            std::fputc(c, out);
+            ++i;
+        } else if (const std::size_t sequence = utf8Sequence(text + i, length - i)) {
+            std::fwrite(text + i, 1, sequence, out);
+            i += sequence;
+        } else {
+            std::fprintf(out, "\\u%04x", c);
+            ++i;
+        }
+    }
+    std::fputc('"', out);
+}
+
+void putJsonString(std::FILE* out, const char* text) {
+    putJsonString(out, text, std::strlen(text));
+}
+
+void putJsonUri(std::FILE* out, const char* path) {
+    std::fputc('"', out);
+    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(path); *c != 0; ++c) {
+        const bool unreserved = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') ||
+                                (*c >= '0' && *c <= '9') || *c == '-' || *c == '.' || *c == '_' ||
+                                *c == '~' || *c == '/';
+        if (*c == '\\')
+            std::fputc('/', out);
+        else if (unreserved)
+            std::fputc(*c, out);
+        else
+            std::fprintf(out, "%%%02X", *c);
+    }
+    std::fputc('"', out);
+}
