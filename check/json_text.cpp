@@ -73,7 +73,19 @@ void putJsonString(std::FILE* out, const char* text) {
 
 void putJsonUri(std::FILE* out, const char* path) {
     std::fputc('"', out);
+    // An absolute path is a file URI: /a/b as file:///a/b, C:\a as file:///C:/a.
+    const bool driveLetter =
+        ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
+        path[1] == ':' && (path[2] == '\\' || path[2] == '/');
+    if (path[0] == '/' || path[0] == '\\')
+        std::fputs("file://", out);
+    else if (driveLetter)
+        std::fputs("file:///", out);
     for (const unsigned char* c = reinterpret_cast<const unsigned char*>(path); *c != 0; ++c) {
+        if (driveLetter && c == reinterpret_cast<const unsigned char*>(path) + 1) {
+            std::fputc(':', out);
+            continue;
+        }
         const bool unreserved = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') ||
                                 (*c >= '0' && *c <= '9') || *c == '-' || *c == '.' || *c == '_' ||
                                 *c == '~' || *c == '/';

@@ -9,6 +9,7 @@
 void putJsonString(std::FILE* out, const char* bytes, std::size_t length);
 void putJsonString(std::FILE* out, const char* text);
 
-// A file name as a relative URI reference in a JSON string: every byte but the unreserved ones
-// and '/' percent-encoded, backslashes taken for '/'.
+// A file name as a URI in a JSON string: a relative reference for a relative path, a file URI for
+// an absolute one; every byte but the unreserved ones and '/' percent-encoded, backslashes taken
+// for '/'.
 void putJsonUri(std::FILE* out, const char* path);

@@ -212,4 +212,70 @@ TEST_F(CommandLine, BaselineFindingsNameBothFiles) {
         << noValue.err;
 }
 
+// How findings are shown: which, how many, in what form; and standard input as a file.
+TEST_F(CommandLine, ShowingFindings) {
+    writeFileBytes(scratch + "/three.def",
+                   "acme = 555\nrouter = 5\nver = 2\nbld = 7\nSys.a = s, 1\nFan.b = s, 2\n"
+                   "Psu.c = s, 3\n");
+    struct Case {
+        const char* about;
+        std::vector<std::string> arguments;
+        std::vector<std::string> within; // texts the output holds
+        std::vector<std::string> without;
+        int status;
+    } cases[] = {
+        {"a disabled check is neither shown nor counted",
+         {"--disable=upper-case-start", "error.def"},
+         {},
+         {"upper-case-start"},
+         0},
+        {"several checks disabled at once, the others still found",
+         {"--disable", "counter64,long-name", "error.def", "warning.def"},
+         {"[upper-case-start]"},
+         {"[counter64]"},
+         1},
+        {"past the limit, findings are counted and their number told",
+         {"--max-findings=1", "three.def"},
+         {"three.def:5:1: error:", "three.def: note: 2 more findings not shown"},
+         {"three.def:6:1", "three.def:7:1"},
+         1},
+        {"0 shows them all", {"--max-findings=0", "three.def"}, {"three.def:7:1"}, {"more"}, 1},
+        {"colour only when asked for: this output is no terminal",
+         {"error.def"},
+         {"error.def:5:1: error:"},
+         {"\033["},
+         1},
+        {"colour always", {"--color=always", "error.def"}, {"\033[1;31merror:\033[0m"}, {}, 1},
+        {"JSON holds every finding, with its notes",
+         {"--format=json", "--max-findings=1", "three.def"},
+         {"[\n  {\"file\": \"three.def\", \"line\": 5", "\"line\": 7",
+          "\"check\": \"upper-case-start\""},
+         {"more findings"},
+         1},
+        {"SARIF names the tool, its rules and the results",
+         {"--format=sarif", "error.def"},
+         {"\"version\": \"2.1.0\"", "\"name\": \"travix-check\"", "{\"id\": \"oid-removed\"",
+          "\"ruleId\": \"upper-case-start\"", "\"uri\": \"error.def\""},
+         {},
+         1},
+        {"- is standard input, here empty", {"-"}, {"<stdin>:1:1: error:"}, {}, 1},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = runProgram(CHECK_BINARY, c.arguments, scratch);
+        for (const std::string& text : c.within)
+            EXPECT_NE(run.out.find(asMibOnDisk(text)), std::string::npos)
+                << c.about << ": " << text << "\n"
+                << run.out;
+        for (const std::string& text : c.without)
+            EXPECT_EQ(run.out.find(text), std::string::npos) << c.about << ": " << text;
+        EXPECT_EQ(run.exitStatus, c.status) << c.about << "\n" << run.out << run.err;
+    }
+    const ProgramRun unknown = runProgram(CHECK_BINARY, {"--disable=bogus", "error.def"}, scratch);
+    EXPECT_EQ(unknown.exitStatus, 2);
+    EXPECT_EQ(unknown.err.rfind("travix-check: no check named 'bogus' (see --help)", 0), 0u)
+        << unknown.err;
+    const ProgramRun format = runProgram(CHECK_BINARY, {"--format=xml", "error.def"}, scratch);
+    EXPECT_EQ(format.exitStatus, 2);
+}
+
 } // namespace

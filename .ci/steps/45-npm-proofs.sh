@@ -22,3 +22,21 @@ for test in mib_proofs_npm strict_module_npm strict_module_libsmi_real_smi \
     strict_module_net_snmp_real_smi strict_module_pysmi_real_smi; do
     grep -q " $test .*Passed" build/npm-proofs.txt || { echo "$test did not pass" >&2; exit 1; }
 done
+
+# travix-check's SARIF, validated by Microsoft's SARIF multitool (from the npm registry): the
+# findings of every proof file and example in one log.
+if ! npm install --prefix build/sarif-multitool --no-audit --no-fund --no-save \
+    @microsoft/sarif-multitool@5.7.0 >build/sarif-install.txt 2>&1; then
+    cat build/sarif-install.txt >&2
+    echo "SARIF validation: the npm registry could not be reached; not validated" >&2
+    exit 0
+fi
+build/travix-check --format=sarif tests/snmp/proofs/*.def examples/*.def \
+    examples/cmake-consumer/*.def >build/findings.sarif || true
+build/sarif-multitool/node_modules/.bin/sarif-multitool validate build/findings.sarif |
+    tee build/sarif-validation.txt
+if grep -qiE '(^|[^a-z])error( |:)' build/sarif-validation.txt ||
+    ! grep -q 'Analysis completed successfully' build/sarif-validation.txt; then
+    echo "SARIF validation failed" >&2
+    exit 1
+fi
