@@ -87,8 +87,11 @@ python3 tests/snmp/mib_loads_test.py --travix /usr/bin/travix --mib-dirs /usr/sh
 
 echo "-- a strict module from the installed travix-dump, with the installed SNMPv2 stand-ins"
 travix-dump -o "$work/ACME-ROUTER-MIB.txt" "$work/input.def"
+# With -Pw net-snmp says that it skips the macro definitions of SNMPv2-SMI ("... MACRO (lines
+# ... parsed and ignored)"), of the real module as of the stand-in; nothing else may appear.
 oid=$(snmptranslate -M +/usr/share/travix/mibs -m "$work/ACME-ROUTER-MIB.txt" -Pw -On \
-    ACME-ROUTER-MIB::ifTableIfEntryIndex 2>&1 | grep -v "$first_run_notice")
+    ACME-ROUTER-MIB::ifTableIfEntryIndex 2>&1 | grep -v "$first_run_notice" |
+    grep -v ' MACRO (lines [0-9]*\.\.[0-9]* parsed and ignored)\.$')
 if [ "$oid" != "$expected_oid" ]; then
     echo "snmptranslate gave '$oid' for the strict module, expected $expected_oid" >&2
     exit 1
