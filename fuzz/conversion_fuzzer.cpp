@@ -395,15 +395,25 @@ void checkMibFile(const Outcome& run, const std::string& mibPath, const Summary&
             run.console + "\n" + mib);
 }
 
+// Whether a console line starts with `message`: a message's text may also stand inside a line
+// that travix quotes from the input.
+bool saysAtLineStart(const std::string& console, const std::string& message) {
+    for (std::size_t at = console.find(message); at != std::string::npos;
+         at = console.find(message, at + 1))
+        if (at == 0 || console[at - 1] == '\n')
+            return true;
+    return false;
+}
+
 // A line that stops the run after the last record loses nothing: only with a record after it
 // is the stop a problem.
 bool reportsAProblem(const std::string& console, bool recordsLost) {
     const char* const problems[] = {"error scanning line", "Unknown object type for object",
-                                    "Error retrieving", "strings are the same"};
+                                    "Error retrieving", "Enterprise Name and Unit Type strings"};
     for (const char* problem : problems)
-        if (console.find(problem) != std::string::npos)
+        if (saysAtLineStart(console, problem))
             return true;
-    return recordsLost && console.find("Execution stopped at line") != std::string::npos;
+    return recordsLost && saysAtLineStart(console, "Execution stopped at line");
 }
 
 // travix-check reads the same file to its end, and finds an error wherever travix reported a
