@@ -53,7 +53,7 @@ struct Walk {
 };
 
 bool hasEquals(const char* text) {
-    return std::strchr(text, '=') != nullptr;
+    return holdsEquals(text, std::strlen(text));
 }
 
 // A lone CR or a NUL ends a line's text where it stands; what follows in the piece is never
@@ -311,18 +311,6 @@ void noteTrailingStops(Walk& walk) {
     walk.pending.count = 0;
 }
 
-// Whether a piece's text, up to its first CR, LF or NUL, holds "=": whether it is a record.
-bool textHoldsEquals(const char* piece, std::size_t length) {
-    for (std::size_t i = 0; i < length; ++i) {
-        const char c = piece[i];
-        if (c == '\r' || c == '\n' || c == '\0')
-            return false;
-        if (c == '=')
-            return true;
-    }
-    return false;
-}
-
 void reportHeld(Walk& walk) {
     if (!walk.held.held)
         return;
@@ -359,7 +347,7 @@ bool checkPiece(Walk& walk, char* piece, std::size_t length) {
         length == static_cast<std::size_t>(MaxLineLength) && piece[length - 1] != '\n';
     const bool restOfLine = check.column > 1;
     const bool firstRest = check.column == static_cast<std::uint64_t>(MaxLineLength) + 1;
-    const bool holdsRecord = textHoldsEquals(piece, length);
+    const bool holdsRecord = lineHoldsEquals(piece, length);
     if ((check.headerState & HeaderComplete) && holdsRecord)
         reportStops(walk);
     if (firstRest && walk.held.held) {

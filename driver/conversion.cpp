@@ -20,10 +20,6 @@ void resetRun(Conversion& run) {
     run.writer = MibWriter{&run.mib, &run.counters, &run.paths, run.console};
 }
 
-bool hasEquals(const char* text, std::size_t length) {
-    return std::memchr(text, '=', length) != nullptr;
-}
-
 // Takes one line after the header as an object record; false when the run must end. A line
 // that scans in full holds "=", so only a line that does not is trimmed and searched for one,
 // to tell the end of the records from a record in error.
@@ -38,7 +34,7 @@ bool takeObjectLine(Conversion& run) {
         return true;
     }
     const std::size_t length = trimLineEnd(run.line);
-    if (!hasEquals(run.line, length)) {
+    if (!holdsEquals(run.line, length)) {
         std::fprintf(run.console, "Execution stopped at line %d '%s'\r\n",
                      static_cast<int>(run.counters.linesProcessed), run.line);
         return false;
@@ -50,7 +46,7 @@ bool takeObjectLine(Conversion& run) {
 // Takes one line before the header is complete; false when the run must end.
 bool takeHeaderLine(Conversion& run) {
     const std::size_t length = trimLineEnd(run.line);
-    if (hasEquals(run.line, length))
+    if (holdsEquals(run.line, length))
         return takeHeaderRecord(run);
     std::fprintf(run.console, "Ignoring line '%s'\r\n", run.line);
     return true;

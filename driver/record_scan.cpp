@@ -109,3 +109,18 @@ int scanObjectRecord(const char* line, ScannedWord& name, char& typeLetter, std:
         return 2;
     return 3;
 }
+
+bool holdsEquals(const char* text, std::size_t length) {
+    return std::memchr(text, '=', length) != nullptr;
+}
+
+bool lineHoldsEquals(const char* line, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i) {
+        const char c = line[i];
+        if (c == '\r' || c == '\n' || c == '\0')
+            return false;
+        if (c == '=')
+            return true;
+    }
+    return false;
+}

@@ -9,6 +9,13 @@
 // Both scanners read a line's text up to its first CR, LF or NUL, which is exactly what is left
 // of the line once its end is trimmed: a line can be scanned before it is trimmed.
 
+// Whether the `length` bytes at `text` hold "=": what tells a record from any other line.
+bool holdsEquals(const char* text, std::size_t length);
+
+// Whether a line's text, up to its first CR, LF or NUL (or `length` bytes), holds "=": whether a
+// line not trimmed yet is a record.
+bool lineHoldsEquals(const char* line, std::size_t length);
+
 // Scans `line` as "%s = %d" and returns how many of the two fields were filled.
 int scanHeaderRecord(const char* line, char (&name)[LineBufferSize], std::int32_t& number);
 
