@@ -10,7 +10,10 @@ execute_process(COMMAND ${GENERATE} 3400000 1 OUTPUT_FILE ${definition} RESULT_V
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "generate_definitions failed (${status})")
 endif()
-execute_process(COMMAND ${CHECK} ${definition} OUTPUT_FILE ${findings} RESULT_VARIABLE status)
+# The generated records use letter q: its warnings are left out, and no limit hides the one asked
+# for.
+execute_process(COMMAND ${CHECK} --disable=counter64 --max-findings=0 ${definition}
+                OUTPUT_FILE ${findings} RESULT_VARIABLE status)
 file(STRINGS ${findings} full REGEX "\\[too-many-names\\]$")
 file(STRINGS ${findings} errors REGEX ": error: ")
 file(REMOVE_RECURSE ${WORK_DIR})
