@@ -22,16 +22,24 @@ bool grow(void*& block, std::size_t& capacity, std::size_t needed, std::size_t s
     return true;
 }
 
-// Keeps `length` bytes and a NUL; where they start, or false when memory ran out.
-bool keep(OidList& list, const char* bytes, std::size_t length, std::size_t& at) {
+// Makes room for `length` bytes and a NUL in the text; where they start, or false when memory
+// ran out.
+bool makeRoom(OidList& list, std::size_t length, std::size_t& at) {
     void* text = list.text;
     if (!grow(text, list.textCapacity, list.textUsed + length + 1, 1))
         return false;
     list.text = static_cast<char*>(text);
     at = list.textUsed;
-    std::memcpy(list.text + at, bytes, length);
     list.text[at + length] = '\0';
     list.textUsed += length + 1;
+    return true;
+}
+
+// Keeps `length` bytes and a NUL; where they start, or false when memory ran out.
+bool keep(OidList& list, const char* bytes, std::size_t length, std::size_t& at) {
+    if (!makeRoom(list, length, at))
+        return false;
+    std::memcpy(list.text + at, bytes, length);
     return true;
 }
 
@@ -56,7 +64,7 @@ std::uint32_t addEntry(OidList& list, const char* name, std::size_t length, std:
     // The parent's OID, a dot and the arc, in one piece of the text.
     std::size_t oidAt = 0;
     if (!keep(list, name, length, entry.nameAt) ||
-        !keep(list, "", parentLength + 1 + static_cast<std::size_t>(arcLength), oidAt)) {
+        !makeRoom(list, parentLength + 1 + static_cast<std::size_t>(arcLength), oidAt)) {
         list.outOfMemory = true;
         return NoOidEntry;
     }
