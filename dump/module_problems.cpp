@@ -4,6 +4,7 @@
 #include "module_problems.h"
 
 #include "../check/name_rules.h"
+#include "../mib/ascii_names.h"
 #include "descriptors.h"
 
 #include <cstdlib>
@@ -20,15 +21,6 @@ std::uint64_t hashIgnoringCase(const char* text, std::size_t length) {
     for (std::size_t i = 0; i < length; ++i)
         hash = (hash ^ static_cast<unsigned char>(lowered(text[i]))) * 1099511628211ull;
     return hash;
-}
-
-bool equalIgnoringCase(const char* a, std::size_t aLength, const char* b, std::size_t bLength) {
-    if (aLength != bLength)
-        return false;
-    for (std::size_t i = 0; i < aLength; ++i)
-        if (lowered(a[i]) != lowered(b[i]))
-            return false;
-    return true;
 }
 
 // Names the module imports or that every SMI module knows: a descriptor equal to one of them,
@@ -89,7 +81,7 @@ void reportDescriptorFaults(const DumpModule& module, const ModuleItem& item,
     else if (isReservedWord(descriptor, length))
         fault = " is a keyword of MIB modules; rename it";
     for (const char* name : KnownNames)
-        if (equalIgnoringCase(descriptor, length, name, std::strlen(name)))
+        if (equalIgnoringAsciiCase(descriptor, length, name, std::strlen(name)))
             known = name;
     if (fault == nullptr && known == nullptr)
         return;
@@ -182,7 +174,7 @@ bool reportDescriptors(const DumpModule& module, FindingSink& sink) {
             char before[DescriptorBufferSize];
             const std::size_t beforeLength =
                 descriptorOf(module, itemAt(module, slots[slot] & 0xffffffffu), before);
-            if (equalIgnoringCase(before, beforeLength, now.descriptor, now.length))
+            if (equalIgnoringAsciiCase(before, beforeLength, now.descriptor, now.length))
                 break;
         }
         if (slots[slot] == Empty)
