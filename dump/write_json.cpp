@@ -1,6 +1,7 @@
 // The module as pysmi's JSON document: the imports, then one member a definition in the order of
 // the SMIv2 module, each with its OID, then "meta".
 #include "formats.h"
+#include "module_texts.h"
 #include "text_out.h"
 
 #include <cstdio>
@@ -58,18 +59,10 @@ void putDescriptorKey(MibStream& out, const DumpModule& module, const ModuleItem
 }
 
 void putImports(const DumpModule& module, MibStream& out) {
-    bool objects = false;
-    bool integer32 = false;
-    bool counter64 = false;
-    for (std::size_t index = 0; index < module.itemCount; ++index) {
-        const ModuleItem& item = itemAt(module, index);
-        if (item.kind != ItemKind::Object)
-            continue;
-        objects = true;
-        counter64 = counter64 || item.typeLetter == 'q';
-        integer32 = integer32 ||
-                    (item.typeLetter != 'q' && item.typeLetter != 'b' && item.typeLetter != 's');
-    }
+    const ModuleImports imports = moduleImports(module);
+    const bool objects = imports.objects;
+    const bool integer32 = imports.integer32;
+    const bool counter64 = imports.counter64;
     putText(out, "  \"imports\": {\n    \"class\": \"imports\",\n");
     if (objects)
         putText(out, "    \"SNMPv2-CONF\": [\n      \"MODULE-COMPLIANCE\",\n"
@@ -91,36 +84,23 @@ void putOid(MibStream& out, const DumpModule& module, std::uint32_t index) {
 
 void putModuleIdentity(const DumpInput& input, MibStream& out) {
     const DumpModule& module = *input.module;
-    const DumpSettings& settings = *input.settings;
-    const HeaderValues& header = module.header;
     putDescriptorKey(out, module, itemAt(module, BuildItem));
     putOid(out, module, BuildItem);
     putText(out, "    \"class\": \"moduleidentity\",\n    \"revisions\": [\n      {\n");
+    // pysmi writes the revision's date in a form of its own.
     char date[48];
-    std::snprintf(date, sizeof date, "%lld-%02d-%02d %02d:%02d",
+    std::snprintf(date, sizeof date, "%04lld-%02d-%02d %02d:%02d",
                   static_cast<long long>(input.date.year), input.date.month, input.date.day,
                   input.date.hour, input.date.minute);
     putMember(out, "        ", "revision", date);
-    putMember(out, "        ", "description", "Written by travix-dump from the definition file.",
-              true);
+    putMember(out, "        ", "description", RevisionDescription, true);
     putText(out, "      }\n    ],\n");
-    std::snprintf(date, sizeof date, "%lld%02d%02d%02d%02dZ",
-                  static_cast<long long>(input.date.year), input.date.month, input.date.day,
-                  input.date.hour, input.date.minute);
-    putMember(out, "    ", "lastupdated", date);
-    putMember(out, "    ", "organization",
-              settings.organization != nullptr ? settings.organization : header.enterpriseName);
-    putMember(out, "    ", "contactinfo",
-              settings.contact != nullptr ? settings.contact : "Not stated.");
-    if (settings.description != nullptr) {
-        putMember(out, "    ", "description", settings.description, true);
-    } else {
-        char text[4 * LineBufferSize + 96];
-        std::snprintf(text, sizeof text,
-                      "The managed objects of the %s of %s, version %s, build %s.", header.unitName,
-                      header.enterpriseName, header.versionName, header.buildName);
-        putMember(out, "    ", "description", text, true);
-    }
+    char updated[32];
+    putMember(out, "    ", "lastupdated", moduleDateText(input.date, updated));
+    putMember(out, "    ", "organization", organizationText(input));
+    putMember(out, "    ", "contactinfo", contactText(input));
+    char description[ModuleTextSize];
+    putMember(out, "    ", "description", moduleDescription(input, description), true);
     putText(out, "  },\n");
 }
 
@@ -131,17 +111,12 @@ void putObject(const DumpInput& input, std::uint32_t index, MibStream& out) {
     putOid(out, module, index);
     putText(out, "    \"nodetype\": \"scalar\",\n    \"class\": \"objecttype\",\n"
                  "    \"syntax\": {\n      \"type\": ");
-    const bool counter = item.typeLetter == 'q';
-    const bool octets = item.typeLetter == 'b' || item.typeLetter == 's';
-    putJsonString(out, counter ? "Counter64" : octets ? "OCTET STRING" : "Integer32");
+    putJsonString(out, syntaxOf(item.typeLetter));
     putText(out, ",\n      \"class\": \"type\"\n    },\n");
-    putMember(out, "    ", "maxaccess", counter ? "read-only" : "read-write");
+    putMember(out, "    ", "maxaccess", maxAccessOf(item.typeLetter));
     putMember(out, "    ", "status", "current");
-    char text[LineBufferSize + 96];
-    std::snprintf(text, sizeof text, "The record %.*s, line %llu of the definition file.",
-                  static_cast<int>(item.nameLength), item.name,
-                  static_cast<unsigned long long>(item.line));
-    putMember(out, "    ", "description", text, true);
+    char description[ModuleTextSize];
+    putMember(out, "    ", "description", objectDescription(item, description), true);
     putText(out, "  },\n");
 }
 
@@ -173,7 +148,7 @@ void putGroup(const DumpInput& input, std::uint32_t index, MibStream& out) {
     }
     putText(out, "\n    ],\n");
     putMember(out, "    ", "status", "current");
-    putMember(out, "    ", "description", "Every object of this module.", true);
+    putMember(out, "    ", "description", GroupDescription, true);
     putText(out, "  },\n");
 }
 
@@ -186,8 +161,7 @@ void putCompliance(const DumpInput& input, std::uint32_t index, std::uint32_t gr
     putModuleReference(out, input, "object", module, itemAt(module, group), false);
     putText(out, "\n    ],\n");
     putMember(out, "    ", "status", "current");
-    putMember(out, "    ", "description",
-              "An agent that implements this module implements every object of it.", true);
+    putMember(out, "    ", "description", ComplianceDescription, true);
     putText(out, "  },\n");
 }
 

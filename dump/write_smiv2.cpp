@@ -1,6 +1,7 @@
 // The strict SMIv2 module: MODULE-IDENTITY on the build node, the header chain above it, every
 // node and object in travix's order, then the group and the compliance statement.
 #include "formats.h"
+#include "module_texts.h"
 #include "text_out.h"
 
 namespace {
@@ -16,30 +17,9 @@ struct Writing {
     char parentDescriptor[DescriptorBufferSize];
 };
 
-struct Imports {
-    bool objects;
-    bool integer32;
-    bool counter64;
-};
-
-Imports importsOf(const DumpModule& module) {
-    Imports imports{false, false, false};
-    for (std::size_t index = 0; index < module.itemCount; ++index) {
-        const ModuleItem& item = itemAt(module, index);
-        if (item.kind != ItemKind::Object)
-            continue;
-        imports.objects = true;
-        if (item.typeLetter == 'q')
-            imports.counter64 = true;
-        else if (item.typeLetter != 'b' && item.typeLetter != 's')
-            imports.integer32 = true;
-    }
-    return imports;
-}
-
 void putImports(Writing& writing) {
     MibStream& out = writing.out;
-    const Imports imports = importsOf(writing.module);
+    const ModuleImports imports = moduleImports(writing.module);
     putText(out, "IMPORTS\n    MODULE-IDENTITY");
     if (imports.objects)
         putText(out, ", OBJECT-TYPE");
@@ -54,13 +34,10 @@ void putImports(Writing& writing) {
 }
 
 void putDate(const ModuleDate& date, MibStream& out) {
+    char text[32];
     putText(out, "\"");
-    putInteger(out, date.year);
-    putTwoDigits(out, date.month);
-    putTwoDigits(out, date.day);
-    putTwoDigits(out, date.hour);
-    putTwoDigits(out, date.minute);
-    putText(out, "Z\"");
+    putText(out, moduleDateText(date, text));
+    putText(out, "\"");
 }
 
 void putQuotedText(MibStream& out, const char* clause, const char* text) {
@@ -92,59 +69,34 @@ void putValue(Writing& writing, const ModuleItem& item) {
 
 void putModuleIdentity(Writing& writing) {
     const DumpModule& module = writing.module;
-    const DumpSettings& settings = *writing.input.settings;
-    const HeaderValues& header = module.header;
     MibStream& out = writing.out;
+    char description[ModuleTextSize];
     putDescriptor(out, module, itemAt(module, BuildItem));
     putText(out, " MODULE-IDENTITY\n    LAST-UPDATED ");
     putDate(writing.input.date, out);
     putText(out, "\n");
-    putQuotedText(out, "ORGANIZATION",
-                  settings.organization != nullptr ? settings.organization : header.enterpriseName);
-    putQuotedText(out, "CONTACT-INFO",
-                  settings.contact != nullptr ? settings.contact : "Not stated.");
-    if (settings.description != nullptr) {
-        putQuotedText(out, "DESCRIPTION", settings.description);
-    } else {
-        putText(out, "    DESCRIPTION\n        \"The managed objects of the ");
-        putText(out, header.unitName);
-        putText(out, " of ");
-        putText(out, header.enterpriseName);
-        putText(out, ", version ");
-        putText(out, header.versionName);
-        putText(out, ", build ");
-        putText(out, header.buildName);
-        putText(out, ".\"\n");
-    }
+    putQuotedText(out, "ORGANIZATION", organizationText(writing.input));
+    putQuotedText(out, "CONTACT-INFO", contactText(writing.input));
+    putQuotedText(out, "DESCRIPTION", moduleDescription(writing.input, description));
     putText(out, "    REVISION ");
     putDate(writing.input.date, out);
-    putText(out, "\n    DESCRIPTION\n        \"Written by travix-dump from the definition "
-                 "file.\"\n    ");
+    putText(out, "\n");
+    putQuotedText(out, "DESCRIPTION", RevisionDescription);
+    putText(out, "    ");
     putValue(writing, itemAt(module, BuildItem));
 }
 
 void putObjectType(Writing& writing, const ModuleItem& item) {
     MibStream& out = writing.out;
+    char description[ModuleTextSize];
     putDescriptor(out, writing.module, item);
     putText(out, " OBJECT-TYPE\n    SYNTAX      ");
-    switch (item.typeLetter) {
-    case 'b':
-    case 's':
-        putText(out, "OCTET STRING\n    MAX-ACCESS  read-write");
-        break;
-    case 'q':
-        // SMIv2 allows no counter to be written.
-        putText(out, "Counter64\n    MAX-ACCESS  read-only");
-        break;
-    default:
-        putText(out, "Integer32\n    MAX-ACCESS  read-write");
-        break;
-    }
-    putText(out, "\n    STATUS      current\n    DESCRIPTION\n        \"The record ");
-    putText(out, item.name, item.nameLength);
-    putText(out, ", line ");
-    putInteger(out, static_cast<std::int64_t>(item.line));
-    putText(out, " of the definition file.\"\n    ");
+    putText(out, syntaxOf(item.typeLetter));
+    putText(out, "\n    MAX-ACCESS  ");
+    putText(out, maxAccessOf(item.typeLetter));
+    putText(out, "\n    STATUS      current\n");
+    putQuotedText(out, "DESCRIPTION", objectDescription(item, description));
+    putText(out, "    ");
     putValue(writing, item);
 }
 
@@ -162,17 +114,18 @@ void putGroup(Writing& writing, const ModuleItem& group) {
         putDescriptor(out, module, item);
         separator = ",\n        ";
     }
-    putText(out, "\n    }\n    STATUS      current\n    DESCRIPTION\n        \"Every object "
-                 "of this module.\"\n    ");
+    putText(out, "\n    }\n    STATUS      current\n");
+    putQuotedText(out, "DESCRIPTION", GroupDescription);
+    putText(out, "    ");
     putValue(writing, group);
 }
 
 void putCompliance(Writing& writing, const ModuleItem& compliance, std::uint32_t group) {
     MibStream& out = writing.out;
     putDescriptor(out, writing.module, compliance);
-    putText(out, " MODULE-COMPLIANCE\n    STATUS      current\n    DESCRIPTION\n        \"An "
-                 "agent that implements this module implements every object of it.\"\n"
-                 "    MODULE -- this module\n        MANDATORY-GROUPS { ");
+    putText(out, " MODULE-COMPLIANCE\n    STATUS      current\n");
+    putQuotedText(out, "DESCRIPTION", ComplianceDescription);
+    putText(out, "    MODULE -- this module\n        MANDATORY-GROUPS { ");
     putDescriptor(out, writing.module, itemAt(writing.module, group));
     putText(out, " }\n    ");
     putValue(writing, compliance);
