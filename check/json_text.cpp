@@ -3,10 +3,7 @@
 
 #include <cstring>
 
-namespace {
-
-// The length of the well-formed UTF-8 sequence at `bytes` (at most `left` bytes), or 0.
-std::size_t utf8Sequence(const unsigned char* bytes, std::size_t left) {
+std::size_t utf8SequenceLength(const unsigned char* bytes, std::size_t left) {
     const unsigned char first = bytes[0];
     std::size_t length = 0;
     unsigned lowest = 0;
@@ -39,32 +36,9 @@ std::size_t utf8Sequence(const unsigned char* bytes, std::size_t left) {
     return length;
 }
 
-} // namespace
-
 void putJsonString(std::FILE* out, const char* bytes, std::size_t length) {
-    const unsigned char* text = reinterpret_cast<const unsigned char*>(bytes);
-    std::fputc('"', out);
-    for (std::size_t i = 0; i < length;) {
-        const unsigned char c = text[i];
-        if (c == '"' || c == '\\') {
-            std::fputc('\\', out);
-            std::fputc(c, out);
-            ++i;
-        } else if (c < 0x20 || c == 0x7f) {
-            std::fprintf(out, "\\u%04x", c);
-            ++i;
-        } else if (c < 0x80) {
-            std::fputc(c, out);
-            ++i;
-        } else if (const std::size_t sequence = utf8Sequence(text + i, length - i)) {
-            std::fwrite(text + i, 1, sequence, out);
-            i += sequence;
-        } else {
-            std::fprintf(out, "\\u%04x", c);
-            ++i;
-        }
-    }
-    std::fputc('"', out);
+    writeJsonString([out](const char* text, std::size_t size) { std::fwrite(text, 1, size, out); },
+                    bytes, length);
 }
 
 void putJsonString(std::FILE* out, const char* text) {

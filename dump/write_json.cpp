@@ -1,5 +1,6 @@
 // The module as pysmi's JSON document: the imports, then one member a definition in the order of
 // the SMIv2 module, each with its OID, then "meta".
+#include "../check/json_text.h"
 #include "formats.h"
 #include "module_texts.h"
 #include "text_out.h"
@@ -8,26 +9,9 @@
 
 namespace {
 
-// Any byte gives valid JSON: quotes, backslashes, control characters and bytes past ASCII are
-// escaped (a byte past ASCII as the code point of the same value).
 void putJsonString(MibStream& out, const char* text, std::size_t length) {
-    putText(out, "\"");
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < length; ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\')
-            continue;
-        putText(out, text + from, i - from);
-        char escape[8];
-        if (c == '"' || c == '\\')
-            std::snprintf(escape, sizeof escape, "\\%c", c);
-        else
-            std::snprintf(escape, sizeof escape, "\\u%04x", c);
-        putText(out, escape);
-        from = i + 1;
-    }
-    putText(out, text + from, length - from);
-    putText(out, "\"");
+    writeJsonString([&out](const char* bytes, std::size_t size) { appendBytes(out, bytes, size); },
+                    text, length);
 }
 
 void putJsonString(MibStream& out, const char* text) {
