@@ -278,6 +278,15 @@ void checkDefinedName(Check& check, const DefinedName& name, const PathLevel* pa
     reportFinding(*check.sink, definition.place, CheckId::TooManyNames, message);
 }
 
+// Starts a message about a header number as written: "unit number '4294967296'".
+void startNumberMessage(Message& message, HeaderRecord record, const char* written,
+                        std::size_t writtenLength) {
+    clearMessage(message);
+    appendText(message, headerRecordName(record));
+    appendText(message, " number ");
+    appendQuoted(message, written, writtenLength);
+}
+
 // A number past 4294967295 keeps only its last 32 bits, which may well be a small arc: nothing
 // shows that it wrapped. True when reported.
 bool checkNumberWraps(Check& check, HeaderRecord record, const char* written,
@@ -292,10 +301,7 @@ bool checkNumberWraps(Check& check, HeaderRecord record, const char* written,
     if (!wraps)
         return false;
     Message message;
-    clearMessage(message);
-    appendText(message, headerRecordName(record));
-    appendText(message, " number ");
-    appendQuoted(message, written, writtenLength);
+    startNumberMessage(message, record, written, writtenLength);
     appendText(message, " is past 4294967295: travix keeps its last 32 bits, so the MIB says ");
     appendNumber(message, number);
     appendText(message, "; use a number from 0 to 2147483647");
@@ -322,10 +328,8 @@ void checkTextAfterNumber(Check& check, HeaderRecord record, const char* written
     while (restLength > 0 && (after[restLength - 1] == ' ' || after[restLength - 1] == '\t'))
         --restLength;
     Message message;
-    clearMessage(message);
-    appendText(message, headerRecordName(record));
-    appendText(message, " number ");
-    appendQuoted(message, written, static_cast<std::size_t>(after - written) + restLength);
+    startNumberMessage(message, record, written,
+                       static_cast<std::size_t>(after - written) + restLength);
     appendText(message, " is read as ");
     appendQuoted(message, written, writtenLength);
     appendText(message, ": travix takes the digits up to the first other character and "
@@ -378,10 +382,7 @@ void checkHeaderName(Check& check, HeaderRecord record) {
     if (checkNumberWraps(check, record, written, writtenLength, number) || number >= 0)
         return;
     Message message;
-    clearMessage(message);
-    appendText(message, headerRecordName(record));
-    appendText(message, " number ");
-    appendQuoted(message, written, writtenLength);
+    startNumberMessage(message, record, written, writtenLength);
     appendText(message, " is ");
     appendNumber(message, number);
     appendText(message, " in the MIB");
