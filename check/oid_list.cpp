@@ -111,28 +111,28 @@ void placed(void* context, const PlacedItem& item, SourcePlace record, const cha
 }
 
 // The nodes a MIB has open, from the enterprise node down: as in travix, a parent is always on
-// it, the deepest node of its name.
+// it, the deepest node of its name. A node replaces what was open at its depth; an object opens
+// and closes nothing.
 struct Branch {
     std::uint32_t entries[4 + PathTableLevels];
     int depth;
 };
 
-// The entry of the node named `name` on the branch, which is cut below it; NoOidEntry when none.
-std::uint32_t openParent(const OidList& list, Branch& branch, const char* name,
-                         std::size_t length) {
+// How many nodes of the branch lead down to the one named `name`, itself included; 0 when none.
+int openParentDepth(const OidList& list, const Branch& branch, const char* name,
+                    std::size_t length) {
     for (int i = branch.depth; i > 0; --i) {
         const char* entryName = list.text + list.entries[branch.entries[i - 1]].nameAt;
-        if (std::strlen(entryName) == length && std::memcmp(entryName, name, length) == 0) {
-            branch.depth = i;
-            return branch.entries[i - 1];
-        }
+        if (std::strlen(entryName) == length && std::memcmp(entryName, name, length) == 0)
+            return i;
     }
-    return NoOidEntry;
+    return 0;
 }
 
-// "::= { parent number }" at `at`: the parent's entry and the number; false when it is not that.
-bool readValue(const OidList& list, Branch& branch, const char* at, const char* end,
-               std::uint32_t& parent, std::int32_t& number) {
+// "::= { parent number }" at `at`: the parent's entry (NoOidEntry for enterprises), its depth on
+// the branch and the number; false when it is not that.
+bool readValue(const OidList& list, const Branch& branch, const char* at, const char* end,
+               std::uint32_t& parent, int& parentDepth, std::int32_t& number) {
     const char prefix[] = "::= { ";
     const std::size_t prefixLength = sizeof prefix - 1;
     if (static_cast<std::size_t>(end - at) < prefixLength ||
@@ -144,9 +144,8 @@ bool readValue(const OidList& list, Branch& branch, const char* at, const char* 
         return false;
     const std::size_t nameLength = static_cast<std::size_t>(blank - name);
     const bool underEnterprises = nameLength == 11 && std::memcmp(name, "enterprises", 11) == 0;
-    if (underEnterprises)
-        branch.depth = 0;
-    parent = underEnterprises ? NoOidEntry : openParent(list, branch, name, nameLength);
+    parentDepth = underEnterprises ? 0 : openParentDepth(list, branch, name, nameLength);
+    parent = parentDepth > 0 ? branch.entries[parentDepth - 1] : NoOidEntry;
     char* numberEnd = nullptr;
     number = static_cast<std::int32_t>(std::strtol(blank + 1, &numberEnd, 10));
     return numberEnd != blank + 1 && (underEnterprises || parent != NoOidEntry);
@@ -189,17 +188,20 @@ void readTravixMib(OidList& list, const char* text, std::size_t length) {
         const char identifier[] = "\t\tOBJECT IDENTIFIER ";
         const char* tabs = static_cast<const char*>(std::memchr(at, '\t', textEnd - at));
         std::uint32_t parent = NoOidEntry;
+        int parentDepth = 0;
         std::int32_t number = 0;
         const SourcePlace place{line, 1};
         if (tabs != nullptr && tabs != at &&
             static_cast<std::size_t>(textEnd - tabs) > sizeof identifier - 1 &&
             std::memcmp(tabs, identifier, sizeof identifier - 1) == 0 &&
-            readValue(list, branch, tabs + sizeof identifier - 1, textEnd, parent, number)) {
+            readValue(list, branch, tabs + sizeof identifier - 1, textEnd, parent, parentDepth,
+                      number)) {
             const bool header = headerNodes < 4;
             const std::uint32_t added = addEntry(list, at, static_cast<std::size_t>(tabs - at),
                                                  parent, number, place, header);
             if (header && ++headerNodes == 4)
                 list.build = added;
+            branch.depth = parentDepth;
             if (added != NoOidEntry && branch.depth < 4 + PathTableLevels)
                 branch.entries[branch.depth++] = added;
         } else if (textEnd - at > 12 && std::memcmp(textEnd - 12, " OBJECT-TYPE", 12) == 0) {
@@ -207,7 +209,7 @@ void readTravixMib(OidList& list, const char* text, std::size_t length) {
             objectLength = static_cast<std::size_t>(textEnd - 12 - at);
             objectLine = line;
         } else if (object != nullptr && textEnd - at > 1 && at[0] == '\t' &&
-                   readValue(list, branch, at + 1, textEnd, parent, number)) {
+                   readValue(list, branch, at + 1, textEnd, parent, parentDepth, number)) {
             addEntry(list, object, objectLength, parent, number, SourcePlace{objectLine, 1}, false);
             object = nullptr;
         }

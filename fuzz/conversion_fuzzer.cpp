@@ -12,6 +12,7 @@
 // for byte, so nothing survives from one run into the next) and once with the MIB path naming the
 // definition file itself, by its own path, a symlink or a hard link (the file must stay intact).
 #include "../check/definition_check.h"
+#include "../check/oid_list.h"
 #include "../driver/conversion.h"
 #include "../dump/dump_command.h"
 #include "reference_model.h"
@@ -491,35 +492,18 @@ std::string oneWord(const std::string& name) {
     return word;
 }
 
-// OID -> name of every node and object in travix's MIB text.
+// OID -> name of every node and object in travix's MIB text, read as travix-check reads a MIB
+// given as its baseline.
 std::map<std::string, std::string> travixOids(const std::string& mib) {
-    std::map<std::string, std::string> oidOf{{"enterprises", "1.3.6.1.4.1"}};
+    OidList list;
+    startOidList(list);
+    readTravixMib(list, mib.data(), mib.size());
+    require(!list.outOfMemory, "travix's MIB is read whole", mib);
     std::map<std::string, std::string> byOid;
-    std::istringstream lines(mib);
-    std::string line;
-    std::string object;
-    while (std::getline(lines, line)) {
-        std::string name;
-        std::string value;
-        const std::size_t node = line.find("\t\tOBJECT IDENTIFIER ::= { ");
-        if (node != std::string::npos) {
-            name = line.substr(0, node);
-            value = line.substr(node + 26);
-        } else if (line.size() > 12 && line.compare(line.size() - 12, 12, " OBJECT-TYPE") == 0) {
-            object = line.substr(0, line.size() - 12);
-            continue;
-        } else if (line.rfind("\t::= { ", 0) == 0) {
-            name = object;
-            value = line.substr(7);
-        } else {
-            continue;
-        }
-        const std::size_t blank = value.find(' ');
-        const std::string parent = value.substr(0, blank);
-        const std::string arc = value.substr(blank + 1, value.size() - blank - 3);
-        oidOf[name] = oidOf[parent] + "." + arc;
-        byOid[oidOf[name]] = name;
-    }
+    for (std::size_t i = 0; i < list.count; ++i)
+        byOid[std::string("1.3.6.1.4.1.") + oidEntryOid(list, list.entries[i])] =
+            oidEntryName(list, list.entries[i]);
+    freeOidList(list);
     return byOid;
 }
 

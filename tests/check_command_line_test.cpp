@@ -278,4 +278,36 @@ TEST_F(CommandLine, ShowingFindings) {
     EXPECT_EQ(format.exitStatus, 2);
 }
 
+// A MIB given as the baseline is read as travix placed it: an object between the records of an
+// open subtree closes nothing, so what follows it still hangs under that subtree.
+TEST_F(CommandLine, BaselineMibReadsAsTravixPlacedIt) {
+    const std::string header = "acme = 555\nrouter = 5\nver = 2\nbld = 7\n";
+    writeFileBytes(scratch + "/released.def", header + "a.x = s, 1\ntop = s, 2\na.y = s, 3\n");
+    ASSERT_EQ(runTravix({"released.def", "released.mib"}, scratch).exitStatus, 0);
+    writeFileBytes(scratch + "/changed.def",
+                   header + "a.x = s, 1\ntop = s, 2\na.w = s, 4\na.y = s, 3\n");
+    const ProgramRun fromDefinitions =
+        runProgram(CHECK_BINARY, {"--baseline=released.def", "changed.def"}, scratch);
+    const ProgramRun fromMib =
+        runProgram(CHECK_BINARY, {"--baseline=released.mib", "changed.def"}, scratch);
+    EXPECT_NE(fromMib.out.find("'a-y' now has OID 1.3.6.1.4.1.555.5.2.7.1.3, released as "
+                               "1.3.6.1.4.1.555.5.2.7.1.2"),
+              std::string::npos)
+        << fromMib.out;
+    EXPECT_EQ(fromMib.exitStatus, 1);
+    // The same findings from either baseline, but for the notes, which name the released file.
+    const auto findingsOnly = [](const std::string& out) {
+        std::string kept;
+        for (std::size_t at = 0; at < out.size();) {
+            const std::size_t end = out.find('\n', at);
+            const std::string line = out.substr(at, end - at);
+            if (line.find(": note: ") == std::string::npos)
+                kept += line + "\n";
+            at = end == std::string::npos ? out.size() : end + 1;
+        }
+        return kept;
+    };
+    EXPECT_EQ(findingsOnly(fromMib.out), findingsOnly(fromDefinitions.out));
+}
+
 } // namespace
