@@ -417,6 +417,18 @@ bool reportsAProblem(const std::string& console, bool recordsLost) {
     return recordsLost && saysAtLineStart(console, "Execution stopped at line");
 }
 
+// Everything written to a temporary file, from its start; the file is closed.
+std::string readBack(std::FILE* file) {
+    std::string bytes;
+    std::rewind(file);
+    char chunk[65536];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.append(chunk, got);
+    std::fclose(file);
+    return bytes;
+}
+
 // travix-check reads the same file to its end, and finds an error wherever travix reported a
 // problem or wrote no module, and none where travix stopped after the last record and wrote a
 // module with every record.
@@ -430,13 +442,7 @@ void checkAgreesWithConversion(const Workspace& space, const Outcome& run, bool 
     const CheckResult result = checkDefinitionFile(definitions, sink, console);
     std::fclose(definitions);
     std::fclose(console);
-    std::string shown;
-    std::rewind(findings);
-    char chunk[65536];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, findings)) > 0)
-        shown.append(chunk, got);
-    std::fclose(findings);
+    const std::string shown = readBack(findings);
     require(result == CheckResult::Read, "travix-check reads the file to its end", shown);
     const bool noModule = !run.mibExists || run.mib == "\nEND\n";
     const bool problem = reportsAProblem(run.console, recordsLost) || noModule;
@@ -447,17 +453,6 @@ void checkAgreesWithConversion(const Workspace& space, const Outcome& run, bool 
         !problem && run.console.find("Execution stopped at line") != std::string::npos;
     require(!onlyATrailingStop || shown.find("[run-stopped]") == std::string::npos,
             "travix-check finds no lost record where travix stopped after the last one", shown);
-}
-
-std::string readBack(std::FILE* file) {
-    std::string bytes;
-    std::rewind(file);
-    char chunk[65536];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.append(chunk, got);
-    std::fclose(file);
-    return bytes;
 }
 
 // Runs travix-dump in process on the definition file; its status, output and findings.
