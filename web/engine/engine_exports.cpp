@@ -1,0 +1,80 @@
+// The page's engine: the programs' own runs, called in process on files the page puts in the
+// in-memory file system. Each writes what the program would print into files the page reads back,
+// and returns the program's exit status (-1 when an output file could not be opened).
+#include "../../check/check_command.h"
+#include "../../driver/conversion.h"
+#include "../../dump/dump_command.h"
+#include "tree_listing.h"
+
+#include <cstdio>
+
+namespace {
+
+// The runs take argv as main does; they read it and never write it.
+char* argument(const char* text) {
+    return const_cast<char*>(text);
+}
+
+} // namespace
+
+extern "C" {
+
+// travix DEFINITIONS MIB, its console text into CONSOLE.
+int travixConvert(const char* definitions, const char* mib, const char* console) {
+    std::FILE* consoleFile = std::fopen(console, "wb");
+    if (consoleFile == nullptr)
+        return -1;
+    char* argv[] = {argument("travix"), argument(definitions), argument(mib), nullptr};
+    const int status = runConversion(3, argv, consoleFile);
+    std::fclose(consoleFile);
+    return status;
+}
+
+// travix-check --format=json DEFINITIONS: the findings into FINDINGS, trouble into TROUBLE.
+int travixCheck(const char* definitions, const char* findings, const char* trouble) {
+    std::FILE* out = std::fopen(findings, "wb");
+    std::FILE* err = std::fopen(trouble, "wb");
+    int status = -1;
+    if (out != nullptr && err != nullptr) {
+        char* argv[] = {argument("travix-check"), argument("--format=json"), argument(definitions),
+                        nullptr};
+        status = runCheckCommand(3, argv, out, err);
+    }
+    if (out != nullptr)
+        std::fclose(out);
+    if (err != nullptr)
+        std::fclose(err);
+    return status;
+}
+
+// travix-dump -f smiv2 DEFINITIONS: the module into MODULE, findings and trouble into TROUBLE.
+int travixDump(const char* definitions, const char* module, const char* trouble) {
+    std::FILE* out = std::fopen(module, "wb");
+    std::FILE* err = std::fopen(trouble, "wb");
+    int status = -1;
+    if (out != nullptr && err != nullptr) {
+        char* argv[] = {argument("travix-dump"), argument(definitions), nullptr};
+        status = runDumpCommand(2, argv, out, err);
+    }
+    if (out != nullptr)
+        std::fclose(out);
+    if (err != nullptr)
+        std::fclose(err);
+    return status;
+}
+
+// The OID tree of DEFINITIONS into TREE (tree_listing.h); 0 when written, 1 when not.
+int travixTree(const char* definitions, const char* tree) {
+    std::FILE* in = std::fopen(definitions, "rb");
+    std::FILE* out = std::fopen(tree, "wb");
+    int status = -1;
+    if (in != nullptr && out != nullptr)
+        status = writeTreeListing(in, out) ? 0 : 1;
+    if (in != nullptr)
+        std::fclose(in);
+    if (out != nullptr)
+        std::fclose(out);
+    return status;
+}
+
+} // extern "C"

@@ -1,0 +1,72 @@
+// The engine runs in a worker, so that the page answers whatever a run takes; a run that takes
+// too long is stopped by ending the worker, and a new one is started for the next.
+
+const RunTimeLimitMs = 30000;
+
+export function createEngineClient(workerSource, onResult, onFailure) {
+  let worker = null;
+  let running = null; // the request the worker has
+  let waiting = null; // the latest request since, which replaces any before it
+  let nextId = 1;
+  let watchdog = 0;
+
+  function start() {
+    const url = URL.createObjectURL(new Blob([workerSource], { type: "text/javascript" }));
+    worker = new Worker(url);
+    URL.revokeObjectURL(url);
+    worker.onmessage = (event) => finish(event.data);
+    worker.onerror = (event) => {
+      event.preventDefault();
+      fail("The engine stopped: " + (event.message || "an error in the worker") + ".");
+    };
+  }
+
+  function fail(message) {
+    clearTimeout(watchdog);
+    const request = running;
+    running = null;
+    worker.terminate();
+    start();
+    onFailure(message, request);
+    sendNext();
+  }
+
+  function finish(result) {
+    clearTimeout(watchdog);
+    const request = running;
+    running = null;
+    if (result.error) onFailure("The engine failed on this input: " + result.error + ".", request);
+    else onResult(result, request);
+    sendNext();
+  }
+
+  function sendNext() {
+    if (running || !waiting) return;
+    running = waiting;
+    waiting = null;
+    running.sentAt = performance.now();
+    const bytes = running.bytes.slice().buffer;
+    worker.postMessage(
+      { id: running.id, name: running.name, mibName: running.mibName, bytes, modified: running.modified },
+      [bytes],
+    );
+    watchdog = setTimeout(
+      () => fail("travix did not finish within " + RunTimeLimitMs / 1000 + " seconds on this input, so the page stopped it."),
+      RunTimeLimitMs,
+    );
+  }
+
+  start();
+  return {
+    // Runs the programs on `bytes` (a Uint8Array) named `name`; only the latest request waiting
+    // is kept.
+    submit(request) {
+      waiting = { ...request, id: nextId++ };
+      sendNext();
+      return waiting ? waiting.id : running.id;
+    },
+    busy() {
+      return running !== null || waiting !== null;
+    },
+  };
+}

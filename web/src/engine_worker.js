@@ -1,0 +1,87 @@
+// Runs in the page's worker, after the engine's own script (which defines createTravixEngine):
+// each message is one definition file, given to travix, travix-check, travix-dump and the tree
+// listing in turn, in a file system that lives in memory and is emptied after each run.
+
+const engineReady = createTravixEngine().then((engine) => {
+  engine.FS.mkdir("/in");
+  engine.FS.mkdir("/out");
+  engine.FS.chdir("/in");
+  return engine;
+});
+
+function removeAll(engine, folder) {
+  for (const name of engine.FS.readdir(folder)) {
+    if (name !== "." && name !== "..") engine.FS.unlink(folder + "/" + name);
+  }
+}
+
+function readBytes(engine, path) {
+  try {
+    return engine.FS.readFile(path);
+  } catch (missing) {
+    return new Uint8Array(0);
+  }
+}
+
+function readText(engine, path) {
+  return new TextDecoder("utf-8").decode(readBytes(engine, path));
+}
+
+function run(engine, name, argumentPaths) {
+  const started = performance.now();
+  const status = engine.ccall(
+    name,
+    "number",
+    argumentPaths.map(() => "string"),
+    argumentPaths,
+  );
+  return { status, milliseconds: performance.now() - started };
+}
+
+async function convertAll(request) {
+  const engine = await engineReady;
+  const { name, mibName, bytes, modified } = request;
+  removeAll(engine, "/in");
+  removeAll(engine, "/out");
+  engine.FS.writeFile(name, new Uint8Array(bytes));
+  // travix-dump dates the module by the file's time of change, as it does on disk.
+  engine.FS.utime(name, modified, modified);
+
+  const convert = run(engine, "travixConvert", [name, mibName, "/out/console.txt"]);
+  const check = run(engine, "travixCheck", [name, "/out/findings.json", "/out/check.txt"]);
+  const dump = run(engine, "travixDump", [name, "/out/module.txt", "/out/dump.txt"]);
+  const tree = run(engine, "travixTree", [name, "/out/tree.json"]);
+
+  const result = {
+    id: request.id,
+    convert: {
+      ...convert,
+      console: readBytes(engine, "/out/console.txt"),
+      mib: readBytes(engine, mibName),
+    },
+    check: {
+      ...check,
+      findings: readText(engine, "/out/findings.json"),
+      trouble: readText(engine, "/out/check.txt"),
+    },
+    dump: {
+      ...dump,
+      module: readBytes(engine, "/out/module.txt"),
+      trouble: readText(engine, "/out/dump.txt"),
+    },
+    tree: { ...tree, listing: readText(engine, "/out/tree.json") },
+  };
+  removeAll(engine, "/in");
+  removeAll(engine, "/out");
+  return result;
+}
+
+self.onmessage = (event) => {
+  convertAll(event.data).then(
+    (result) => {
+      const buffers = [result.convert.console.buffer, result.convert.mib.buffer, result.dump.module.buffer];
+      self.postMessage(result, buffers);
+    },
+    (error) => self.postMessage({ id: event.data.id, error: String(error && error.message ? error.message : error) }),
+  );
+};
