@@ -191,8 +191,9 @@ void readTravixMib(OidList& list, const char* text, std::size_t length) {
         int parentDepth = 0;
         std::int32_t number = 0;
         const SourcePlace place{line, 1};
-        if (tabs != nullptr && tabs != at &&
-            static_cast<std::size_t>(textEnd - tabs) > sizeof identifier - 1 &&
+        // A node's name may be empty (a path that starts with a dot): the line starts with the
+        // tabs.
+        if (tabs != nullptr && static_cast<std::size_t>(textEnd - tabs) > sizeof identifier - 1 &&
             std::memcmp(tabs, identifier, sizeof identifier - 1) == 0 &&
             readValue(list, branch, tabs + sizeof identifier - 1, textEnd, parent, parentDepth,
                       number)) {
