@@ -7,12 +7,40 @@
 #include "tree_listing.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
 // The runs take argv as main does; they read it and never write it.
 char* argument(const char* text) {
     return const_cast<char*>(text);
+}
+
+// The whole file at `path` in memory (which the caller frees), or null when there is none.
+char* readWholeFile(const char* path, std::size_t& length) {
+    length = 0;
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr)
+        return nullptr;
+    std::size_t capacity = 1 << 16;
+    char* text = static_cast<char*>(std::malloc(capacity));
+    while (text != nullptr) {
+        length += std::fread(text + length, 1, capacity - length, file);
+        if (length < capacity)
+            break;
+        char* grown = static_cast<char*>(std::realloc(text, capacity * 2));
+        if (grown == nullptr)
+            std::free(text);
+        text = grown;
+        capacity *= 2;
+    }
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        std::free(text);
+        return nullptr;
+    }
+    return text;
 }
 
 } // namespace
@@ -63,17 +91,21 @@ int travixDump(const char* definitions, const char* module, const char* trouble)
     return status;
 }
 
-// The OID tree of DEFINITIONS into TREE (tree_listing.h); 0 when written, 1 when not.
-int travixTree(const char* definitions, const char* tree) {
+// The OID tree of DEFINITIONS, whose MIB travix wrote in MIB, into TREE (tree_listing.h); 0 when
+// written, 1 when not.
+int travixTree(const char* definitions, const char* mib, const char* tree) {
+    std::size_t mibLength = 0;
+    char* mibText = readWholeFile(mib, mibLength);
     std::FILE* in = std::fopen(definitions, "rb");
     std::FILE* out = std::fopen(tree, "wb");
     int status = -1;
     if (in != nullptr && out != nullptr)
-        status = writeTreeListing(in, out) ? 0 : 1;
+        status = writeTreeListing(in, mibText != nullptr ? mibText : "", mibLength, out) ? 0 : 1;
     if (in != nullptr)
         std::fclose(in);
     if (out != nullptr)
         std::fclose(out);
+    std::free(mibText);
     return status;
 }
 

@@ -1,5 +1,6 @@
 // The checker's walk places every record with travix's own code; the OID list it fills names each
-// node and object as the MIB does. Only the type letters are kept here besides, one per entry.
+// node and object as the MIB does, and knows each one's record. The MIB travix wrote, read back,
+// says how many of them it holds. Only the type letters are kept here besides, one per entry.
 #include "tree_listing.h"
 
 #include "../../check/json_text.h"
@@ -59,9 +60,21 @@ void placed(void* context, const PlacedItem& item, SourcePlace record, const cha
         keepLetters(walk, item.what == Placed::Object ? typeLetter : '\0');
 }
 
-void writeItems(const TreeWalk& walk, std::FILE* out) {
+// How many of the walk's first entries the MIB holds as they are: the same names, the same OIDs.
+std::size_t entriesInMib(const OidList& walked, const OidList& written) {
+    std::size_t same = 0;
+    while (same < walked.count && same < written.count &&
+           std::strcmp(oidEntryName(walked, walked.entries[same]),
+                       oidEntryName(written, written.entries[same])) == 0 &&
+           std::strcmp(oidEntryOid(walked, walked.entries[same]),
+                       oidEntryOid(written, written.entries[same])) == 0)
+        ++same;
+    return same;
+}
+
+void writeItems(const TreeWalk& walk, std::size_t count, bool complete, std::FILE* out) {
     std::fputs("{\"items\": [", out);
-    for (std::size_t i = 0; i < walk.list.count; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         const OidEntry& entry = walk.list.entries[i];
         const char letter = i < walk.lettersCapacity ? walk.letters[i] : '\0';
         const char* syntax = letter != '\0' ? syntaxForTypeLetter(letter) : nullptr;
@@ -75,13 +88,13 @@ void writeItems(const TreeWalk& walk, std::FILE* out) {
         putJsonString(out, oidEntryName(walk.list, entry));
         std::fprintf(out, ", \"%s%s\"]", EnterprisesOid, oidEntryOid(walk.list, entry));
     }
-    std::fprintf(out, "],\n\"complete\": %s}\n",
-                 walk.list.outOfMemory || walk.outOfMemory ? "false" : "true");
+    std::fprintf(out, "],\n\"complete\": %s}\n", complete ? "true" : "false");
 }
 
 } // namespace
 
-bool writeTreeListing(std::FILE* definitions, std::FILE* out) {
+bool writeTreeListing(std::FILE* definitions, const char* mib, std::size_t mibLength,
+                      std::FILE* out) {
     // The findings are the checker's to show; this walk only places.
     std::FILE* ignored = std::fopen(NullDevice, "w");
     if (ignored == nullptr)
@@ -93,8 +106,16 @@ bool writeTreeListing(std::FILE* definitions, std::FILE* out) {
     FindingSink sink{ignored, "", 0, 0};
     const CheckResult result = checkDefinitionFile(definitions, sink, ignored, &observer);
     std::fclose(ignored);
-    if (result == CheckResult::Read)
-        writeItems(walk, out);
+    if (result == CheckResult::Read) {
+        OidList written;
+        startOidList(written);
+        readTravixMib(written, mib, mibLength);
+        const std::size_t count = entriesInMib(walk.list, written);
+        const bool complete = count == written.count && !walk.list.outOfMemory &&
+                              !walk.outOfMemory && !written.outOfMemory;
+        writeItems(walk, count, complete, out);
+        freeOidList(written);
+    }
     freeOidList(walk.list);
     std::free(walk.letters);
     return result == CheckResult::Read && std::fflush(out) == 0 && !std::ferror(out);

@@ -1,13 +1,17 @@
-// The OID tree of a definition file, as the page draws it: every header node, node and object
-// that travix's placement writes, with its parent, its record's line, its type and its OID.
+// The OID tree of a definition file, as the page draws it: every header node, node and object of
+// the MIB travix wrote from it, with its parent, its record's line, its type and its OID.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 
-// Walks the definition file open for reading in `definitions` and writes the tree into `out` as
-// one JSON document:
+// Walks the definition file open for reading in `definitions`, whose MIB travix wrote as the
+// `mibLength` bytes at `mib`, and writes the tree into `out` as one JSON document:
 //   {"items": [[PARENT, LINE, "LETTER", "SYNTAX", "NAME", "OID"], ...], "complete": true}
 // PARENT is the index of the item's parent in the list, -1 for the enterprise node; LETTER and
-// SYNTAX are empty for nodes. "complete" is false when memory ran out and the list stops short.
+// SYNTAX are empty for nodes. The items are the MIB's, in its order: the walk goes on past a line
+// where travix stops, and what it places from there on is not in the tree. "complete" is false
+// when memory ran out or the walk and the MIB disagree, and the list stops short there.
 // False when the file could not be read to its end or `out` could not be written.
-bool writeTreeListing(std::FILE* definitions, std::FILE* out);
+bool writeTreeListing(std::FILE* definitions, const char* mib, std::size_t mibLength,
+                      std::FILE* out);

@@ -1,6 +1,6 @@
 // The definition file's editor: line numbers, the checker's findings marked on their lines (a
 // gutter sign, the line tinted and the text from the finding's column underlined), search, undo.
-import { defaultKeymap, history, historyKeymap, indentWithTab } from "@codemirror/commands";
+import { defaultKeymap, history, historyKeymap, insertNewline } from "@codemirror/commands";
 import { lintGutter, setDiagnostics } from "@codemirror/lint";
 import { highlightSelectionMatches, search, searchKeymap } from "@codemirror/search";
 import { Compartment, EditorSelection, EditorState, RangeSetBuilder, StateEffect, StateField } from "@codemirror/state";
@@ -62,7 +62,9 @@ export function createEditor(parent, onChange) {
         search({ top: true }),
         highlightSelectionMatches(),
         findingLines,
-        keymap.of([...defaultKeymap, ...historyKeymap, ...searchKeymap, indentWithTab]),
+        // Enter starts a bare line: blanks at a line's start are the file's, never the editor's.
+        // Tab is left to move the focus on, so the keyboard can leave the editor.
+        keymap.of([{ key: "Enter", run: insertNewline }, ...defaultKeymap, ...historyKeymap, ...searchKeymap]),
         EditorView.contentAttributes.of({ "aria-label": "Definition file" }),
         darkTheme.of(EditorView.darkTheme.of(prefersDark ? prefersDark.matches : false)),
         EditorView.updateListener.of((update) => {

@@ -46,7 +46,8 @@ export async function readChosenFile(file) {
   }
   try {
     const bytes = new Uint8Array(await file.arrayBuffer());
-    return { name, bytes, modified: file.lastModified || Date.now() };
+    const modified = Number.isFinite(file.lastModified) ? file.lastModified : Date.now();
+    return { name, bytes, modified };
   } catch (unreadable) {
     return { refused: "The browser could not read " + name + ": " + unreadable.message };
   }

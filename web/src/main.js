@@ -54,6 +54,8 @@ const treeView = createTreeView(
 byId("tree-open-all").addEventListener("click", () => treeView.openAll(true));
 byId("tree-close-all").addEventListener("click", () => treeView.openAll(false));
 setUpTabs(byId("output-tabs"));
+page.editor = editor;
+page.outputs = { mib: mibView, console: consoleView, module: moduleView };
 
 function parseJson(text, what) {
   try {
