@@ -205,7 +205,7 @@ void readTravixMib(OidList& list, const char* text, std::size_t length) {
             branch.depth = parentDepth;
             if (added != NoOidEntry && branch.depth < 4 + PathTableLevels)
                 branch.entries[branch.depth++] = added;
-        } else if (textEnd - at > 12 && std::memcmp(textEnd - 12, " OBJECT-TYPE", 12) == 0) {
+        } else if (textEnd - at >= 12 && std::memcmp(textEnd - 12, " OBJECT-TYPE", 12) == 0) {
             object = at;
             objectLength = static_cast<std::size_t>(textEnd - 12 - at);
             objectLine = line;

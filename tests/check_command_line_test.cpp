@@ -309,18 +309,28 @@ TEST_F(CommandLine, BaselineMibReadsAsTravixPlacedIt) {
     };
     EXPECT_EQ(findingsOnly(fromMib.out), findingsOnly(fromDefinitions.out));
 
-    // A node with an empty name (a path starting with a dot) is a node of the MIB like any other,
-    // and the objects under it are compared too.
-    writeFileBytes(scratch + "/released.def", header + "sys.name = s, 1\n.c = s, 2\n");
-    ASSERT_EQ(runTravix({"released.def", "released.mib"}, scratch).exitStatus, 0);
-    writeFileBytes(scratch + "/changed.def", header + "sys.name = s, 1\n.b = s, 2\n.c = s, 2\n");
-    const ProgramRun emptyFromMib =
-        runProgram(CHECK_BINARY, {"--baseline=released.mib", "changed.def"}, scratch);
-    EXPECT_NE(emptyFromMib.out.find("[oid-changed]"), std::string::npos) << emptyFromMib.out;
-    EXPECT_EQ(
-        findingsOnly(emptyFromMib.out),
-        findingsOnly(
-            runProgram(CHECK_BINARY, {"--baseline=released.def", "changed.def"}, scratch).out));
+    // A node or an object with an empty name (a path starting with, or made of, a dot) is one of
+    // the MIB's like any other, and what is under it is compared too.
+    const struct {
+        const char* released;
+        const char* changed;
+    } emptyNames[] = {
+        {"sys.name = s, 1\n.c = s, 2\n", "sys.name = s, 1\n.b = s, 2\n.c = s, 2\n"},
+        {"sys.name = s, 1\n. = s, 2\n", "sys.name = s, 1\n.x = s, 2\n. = s, 3\n"},
+    };
+    for (const auto& names : emptyNames) {
+        writeFileBytes(scratch + "/released.def", header + names.released);
+        ASSERT_EQ(runTravix({"released.def", "released.mib"}, scratch).exitStatus, 0);
+        writeFileBytes(scratch + "/changed.def", header + names.changed);
+        const ProgramRun emptyFromMib =
+            runProgram(CHECK_BINARY, {"--baseline=released.mib", "changed.def"}, scratch);
+        EXPECT_NE(emptyFromMib.out.find("[oid-changed]"), std::string::npos) << emptyFromMib.out;
+        EXPECT_EQ(
+            findingsOnly(emptyFromMib.out),
+            findingsOnly(
+                runProgram(CHECK_BINARY, {"--baseline=released.def", "changed.def"}, scratch).out))
+            << names.released;
+    }
 }
 
 } // namespace
