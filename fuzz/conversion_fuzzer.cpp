@@ -12,9 +12,11 @@
 // for byte, so nothing survives from one run into the next) and once with the MIB path naming the
 // definition file itself, by its own path, a symlink or a hard link (the file must stay intact).
 #include "../check/definition_check.h"
+#include "../check/json_text.h"
 #include "../check/oid_list.h"
 #include "../driver/conversion.h"
 #include "../dump/dump_command.h"
+#include "../web/engine/tree_listing.h"
 #include "reference_model.h"
 
 #include <cstddef>
@@ -544,6 +546,53 @@ void checkDumpAgreesWithConversion(const Workspace& space, const Outcome& run) {
     }
 }
 
+// The page's tree of the input: one item a line, each ending in its name and OID as JSON, and
+// exactly the items of travix's MIB, in its order, at the MIB's OIDs wherever the MIB's text
+// alone tells them (no two nodes share a name).
+void checkTreeAgreesWithMib(const Workspace& space, const Outcome& run) {
+    std::FILE* definitions = std::fopen(space.definitionPath.c_str(), "rb");
+    std::FILE* out = std::tmpfile();
+    if (definitions == nullptr || out == nullptr)
+        fail("cannot open the files the tree listing needs", space.definitionPath);
+    const bool written = writeTreeListing(definitions, run.mib.data(), run.mib.size(), out);
+    std::fclose(definitions);
+    const std::string tree = readBack(out);
+    require(written, "the tree is written", tree);
+    const std::string start = "{\"items\": [";
+    const std::string end = "],\n\"complete\": true}\n";
+    require(startsWith(tree, start) && endsWith(tree, end),
+            "the tree is whole and agrees with travix's MIB throughout", tree + "\n" + run.mib);
+
+    OidList list;
+    startOidList(list);
+    readTravixMib(list, run.mib.data(), run.mib.size());
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < list.count; ++i)
+        names.insert(oidEntryName(list, list.entries[i]));
+    const bool oidsKnown = names.size() == list.count;
+    std::size_t at = start.size();
+    for (std::size_t i = 0; i < list.count; ++i) {
+        const std::size_t lineEnd = tree.find(i + 1 < list.count ? "],\n" : "]]", at);
+        require(lineEnd != std::string::npos, "the tree lists every node and object", tree);
+        std::string expected = ", ";
+        writeJsonString(
+            [&](const char* text, std::size_t length) { expected.append(text, length); },
+            oidEntryName(list, list.entries[i]), std::strlen(oidEntryName(list, list.entries[i])));
+        if (oidsKnown)
+            expected += std::string(", \"1.3.6.1.4.1.") + oidEntryOid(list, list.entries[i]) + "\"";
+        const std::string item = tree.substr(at, lineEnd - at);
+        const std::size_t oidStart = item.rfind(", \"1.3.6.1.4.1.");
+        require(oidStart != std::string::npos &&
+                    endsWith(oidsKnown ? item : item.substr(0, oidStart), expected),
+                "each item of the tree has the MIB's name and OID",
+                item + "\n---- expected to end in:\n" + expected);
+        at = lineEnd + 2;
+    }
+    require(tree.find("\n[", at) == std::string::npos, "the tree lists nothing beyond the MIB",
+            tree);
+    freeOidList(list);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -562,6 +611,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ModelOutcome model = modelConversion(definition, space.mibPath, false);
     checkAgreesWithConversion(space, first, model.recordsLost);
     checkDumpAgreesWithConversion(space, first);
+    checkTreeAgreesWithMib(space, first);
     require(first.console.compare(bannerLength, std::string::npos, model.console) == 0,
             "the console matches the rules", first.console + "\n---- expected:\n" + model.console);
     require(first.mibExists == model.mibExists && first.mib == model.mib,

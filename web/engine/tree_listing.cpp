@@ -60,14 +60,14 @@ void placed(void* context, const PlacedItem& item, SourcePlace record, const cha
         keepLetters(walk, item.what == Placed::Object ? typeLetter : '\0');
 }
 
-// How many of the walk's first entries the MIB holds as they are: the same names, the same OIDs.
+// How many of the walk's first entries the MIB holds, name for name. Their OIDs are the walk's:
+// where two nodes share a name, the MIB's text alone cannot tell which one is a parent, but
+// travix's placement, which the walk follows, knows.
 std::size_t entriesInMib(const OidList& walked, const OidList& written) {
     std::size_t same = 0;
     while (same < walked.count && same < written.count &&
            std::strcmp(oidEntryName(walked, walked.entries[same]),
-                       oidEntryName(written, written.entries[same])) == 0 &&
-           std::strcmp(oidEntryOid(walked, walked.entries[same]),
-                       oidEntryOid(written, written.entries[same])) == 0)
+                       oidEntryName(written, written.entries[same])) == 0)
         ++same;
     return same;
 }
