@@ -51,6 +51,17 @@ install(FILES ${PROJECT_SOURCE_DIR}/tests/snmp/mibs/RFC1155-SMI.txt
               ${PROJECT_SOURCE_DIR}/tests/snmp/smiv2-mibs/SNMPv2-TC.txt
         DESTINATION ${CMAKE_INSTALL_DATADIR}/travix/mibs)
 
+# The browser page, built apart with Emscripten (cmake --preset web, or packaging/web_page.sh):
+# given its path, the programs' install carries it too.
+set(TRAVIX_WEB_PAGE "" CACHE FILEPATH "travix.html to install in share/travix/web (optional)")
+if(TRAVIX_WEB_PAGE)
+    if(NOT EXISTS ${TRAVIX_WEB_PAGE})
+        message(FATAL_ERROR "TRAVIX_WEB_PAGE names ${TRAVIX_WEB_PAGE}, which does not exist: "
+                            "build it first (bash packaging/web_page.sh)")
+    endif()
+    install(FILES ${TRAVIX_WEB_PAGE} DESTINATION ${CMAKE_INSTALL_DATADIR}/travix/web)
+endif()
+
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Builds travix as one static x86-64 Linux binary against musl (Debian's musl-tools) and packs
-# it with its manual page, the RFC1155-SMI module, the README and the copyright notice, laid out
-# as an install prefix, into travix-<version>-linux-x86_64-static.tar.gz; prints its path.
+# it with its manual page, the RFC1155-SMI module, the browser page (packaging/web_page.sh), the
+# README and the copyright notice, laid out as an install prefix, into
+# travix-<version>-linux-x86_64-static.tar.gz; prints its path.
 #   bash packaging/static-tarball.sh [build directory]      (default: build-static)
 # With the same sources and SOURCE_DATE_EPOCH, two runs give the same bytes; when the variable is
 # unset, the time of the last commit is taken.
 source "$(dirname "$0")/build_setup.sh" build-static "$@"
 
 cd "$source_dir"
+page=$(bash packaging/web_page.sh "$build/web-page")
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/musl_static_toolchain.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DTRAVIX_TESTS=OFF >/dev/null
+    -DCMAKE_BUILD_TYPE=Release -DTRAVIX_TESTS=OFF -DTRAVIX_WEB_PAGE="$page" >/dev/null
 cmake --build "$build" -j2 >/dev/null
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 name=travix-$version-linux-x86_64-static

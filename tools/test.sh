@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
-# Builds travix and every test into build/ and runs them all, installing the build and test
-# packages first if any is missing. Fails when a test fails or when no test ran.
+# Builds travix and every test into build/ and runs them all, then builds the browser page into
+# build-web/ and runs its tests in headless Chromium against the programs in build/; installs the
+# build, test and page packages first if any is missing. Fails when a test fails or when no test
+# ran.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-packages.sh build test
+bash tools/install-packages.sh build test web
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake --preset default
 cmake --build --preset default -j "$jobs"
 ctest --preset default -j "$jobs"
+
+cmake --preset web
+cmake --build --preset web -j "$jobs"
+ctest --preset web

@@ -58,6 +58,9 @@ fi
 echo "identical travix.exe, no time stamp ($(sha256sum <"$first" | cut -c1-16))"
 
 echo "-- Windows zip"
+# The browser page goes into the zip as into every other package.
+page=$(bash packaging/web_page.sh)
+cmake --preset windows -DTRAVIX_WEB_PAGE="$page" >/dev/null
 (cd build-windows && cpack >/dev/null)
 zip_file=build-windows/travix-2.10-win64.zip
 mkdir "$scratch/unpacked"
@@ -65,7 +68,7 @@ mkdir "$scratch/unpacked"
 top="$scratch/unpacked/travix-2.10-win64"
 for file in bin/travix.exe bin/travix-check.exe bin/travix-dump.exe README.md travix.html \
     travix-check.html travix-dump.html share/travix/mibs/SNMPv2-SMI.txt \
-    share/travix/mibs/RFC1155-SMI.txt; do
+    share/travix/mibs/RFC1155-SMI.txt share/travix/web/travix.html; do
     if [ ! -s "$top/$file" ]; then
         echo "$zip_file lacks $file" >&2
         exit 1

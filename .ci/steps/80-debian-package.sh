@@ -50,6 +50,7 @@ for path in /usr/bin/travix /usr/share/man/man1/travix.1.gz /usr/share/travix/mi
     /usr/bin/travix-dump /usr/share/man/man1/travix-dump.1.gz \
     /usr/share/travix/mibs/SNMPv2-SMI.txt /usr/share/travix/mibs/SNMPv2-CONF.txt \
     /usr/share/doc/travix/copyright /usr/share/doc/travix/changelog.Debian.gz \
+    /usr/share/travix/web/travix.html \
     /usr/lib/cmake/travix/travixConfig.cmake; do
     dpkg -L travix | grep -qx "$path" || { echo "the package did not install $path" >&2; exit 1; }
 done
