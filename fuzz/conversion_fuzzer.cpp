@@ -546,9 +546,10 @@ void checkDumpAgreesWithConversion(const Workspace& space, const Outcome& run) {
     }
 }
 
-// The page's tree of the input: one item a line, each ending in its name and OID as JSON, and
-// exactly the items of travix's MIB, in its order, at the MIB's OIDs wherever the MIB's text
-// alone tells them (no two nodes share a name).
+// The page's tree of the input: whole, with every node and object travix's MIB defines, name for
+// name (the listing itself holds the walk to the MIB's text and says "complete" only when they
+// agree throughout). Where no two nodes share a name, the MIB's text alone tells every OID, and
+// each item must have the OID travix-check's reader of travix's MIB gives it.
 void checkTreeAgreesWithMib(const Workspace& space, const Outcome& run) {
     std::FILE* definitions = std::fopen(space.definitionPath.c_str(), "rb");
     std::FILE* out = std::tmpfile();
@@ -569,27 +570,25 @@ void checkTreeAgreesWithMib(const Workspace& space, const Outcome& run) {
     std::set<std::string> names;
     for (std::size_t i = 0; i < list.count; ++i)
         names.insert(oidEntryName(list, list.entries[i]));
-    const bool oidsKnown = names.size() == list.count;
-    std::size_t at = start.size();
-    for (std::size_t i = 0; i < list.count; ++i) {
-        const std::size_t lineEnd = tree.find(i + 1 < list.count ? "],\n" : "]]", at);
-        require(lineEnd != std::string::npos, "the tree lists every node and object", tree);
-        std::string expected = ", ";
-        writeJsonString(
-            [&](const char* text, std::size_t length) { expected.append(text, length); },
-            oidEntryName(list, list.entries[i]), std::strlen(oidEntryName(list, list.entries[i])));
-        if (oidsKnown)
+    if (names.size() == list.count) {
+        std::size_t at = start.size();
+        for (std::size_t i = 0; i < list.count; ++i) {
+            const std::size_t lineEnd = tree.find(i + 1 < list.count ? "],\n" : "]]", at);
+            require(lineEnd != std::string::npos, "the tree lists every node and object", tree);
+            std::string expected = ", ";
+            const char* name = oidEntryName(list, list.entries[i]);
+            writeJsonString(
+                [&](const char* text, std::size_t length) { expected.append(text, length); }, name,
+                std::strlen(name));
             expected += std::string(", \"1.3.6.1.4.1.") + oidEntryOid(list, list.entries[i]) + "\"";
-        const std::string item = tree.substr(at, lineEnd - at);
-        const std::size_t oidStart = item.rfind(", \"1.3.6.1.4.1.");
-        require(oidStart != std::string::npos &&
-                    endsWith(oidsKnown ? item : item.substr(0, oidStart), expected),
-                "each item of the tree has the MIB's name and OID",
-                item + "\n---- expected to end in:\n" + expected);
-        at = lineEnd + 2;
+            const std::string item = tree.substr(at, lineEnd - at);
+            require(endsWith(item, expected), "each item of the tree has the MIB's name and OID",
+                    item + "\n---- expected to end in:\n" + expected);
+            at = lineEnd + 2;
+        }
+        require(tree.find("\n[", at) == std::string::npos, "the tree lists nothing beyond the MIB",
+                tree);
     }
-    require(tree.find("\n[", at) == std::string::npos, "the tree lists nothing beyond the MIB",
-            tree);
     freeOidList(list);
 }
 

@@ -60,15 +60,58 @@ void placed(void* context, const PlacedItem& item, SourcePlace record, const cha
         keepLetters(walk, item.what == Placed::Object ? typeLetter : '\0');
 }
 
-// How many of the walk's first entries the MIB holds, name for name. Their OIDs are the walk's:
-// where two nodes share a name, the MIB's text alone cannot tell which one is a parent, but
-// travix's placement, which the walk follows, knows.
-std::size_t entriesInMib(const OidList& walked, const OidList& written) {
+// The name of the node or object a line of travix's MIB defines, or false when it defines none.
+// Names hold no blank: a node's line is "NAME\t\tOBJECT IDENTIFIER ::= ...", an object's block
+// starts "NAME OBJECT-TYPE".
+bool definedName(const char* line, const char* end, const char*& name, std::size_t& length) {
+    static const char node[] = "\t\tOBJECT IDENTIFIER ::= ";
+    static const char object[] = " OBJECT-TYPE";
+    const std::size_t nodeLength = sizeof node - 1;
+    const std::size_t objectLength = sizeof object - 1;
+    const char* tabs = static_cast<const char*>(std::memchr(line, '\t', end - line));
+    if (tabs != nullptr && static_cast<std::size_t>(end - tabs) >= nodeLength &&
+        std::memcmp(tabs, node, nodeLength) == 0) {
+        name = line;
+        length = static_cast<std::size_t>(tabs - line);
+        return true;
+    }
+    if (static_cast<std::size_t>(end - line) >= objectLength &&
+        std::memcmp(end - objectLength, object, objectLength) == 0 &&
+        std::memchr(line, ' ', end - objectLength - line) == nullptr) {
+        name = line;
+        length = static_cast<std::size_t>(end - objectLength - line);
+        return true;
+    }
+    return false;
+}
+
+// How many of the walk's first entries the MIB defines, name for name, and whether it defines
+// nothing more. Names are compared, not OIDs: where two nodes share a name, the MIB's text alone
+// cannot tell which one is a parent, but travix's placement, which the walk follows, knows.
+std::size_t entriesInMib(const OidList& walked, const char* mib, std::size_t mibLength,
+                         bool& nothingMore) {
     std::size_t same = 0;
-    while (same < walked.count && same < written.count &&
-           std::strcmp(oidEntryName(walked, walked.entries[same]),
-                       oidEntryName(written, written.entries[same])) == 0)
-        ++same;
+    nothingMore = true;
+    const char* end = mib + mibLength;
+    for (const char* at = mib; at < end;) {
+        const char* lineEnd = static_cast<const char*>(std::memchr(at, '\n', end - at));
+        if (lineEnd == nullptr)
+            lineEnd = end;
+        const char* textEnd = lineEnd > at && lineEnd[-1] == '\r' ? lineEnd - 1 : lineEnd;
+        const char* name = nullptr;
+        std::size_t length = 0;
+        if (definedName(at, textEnd, name, length)) {
+            const char* walkedName =
+                same < walked.count ? oidEntryName(walked, walked.entries[same]) : nullptr;
+            if (walkedName == nullptr || std::strlen(walkedName) != length ||
+                std::memcmp(walkedName, name, length) != 0) {
+                nothingMore = false;
+                return same;
+            }
+            ++same;
+        }
+        at = lineEnd + 1;
+    }
     return same;
 }
 
@@ -107,14 +150,9 @@ bool writeTreeListing(std::FILE* definitions, const char* mib, std::size_t mibLe
     const CheckResult result = checkDefinitionFile(definitions, sink, ignored, &observer);
     std::fclose(ignored);
     if (result == CheckResult::Read) {
-        OidList written;
-        startOidList(written);
-        readTravixMib(written, mib, mibLength);
-        const std::size_t count = entriesInMib(walk.list, written);
-        const bool complete = count == written.count && !walk.list.outOfMemory &&
-                              !walk.outOfMemory && !written.outOfMemory;
-        writeItems(walk, count, complete, out);
-        freeOidList(written);
+        bool nothingMore = true;
+        const std::size_t count = entriesInMib(walk.list, mib, mibLength, nothingMore);
+        writeItems(walk, count, nothingMore && !walk.list.outOfMemory && !walk.outOfMemory, out);
     }
     freeOidList(walk.list);
     std::free(walk.letters);
