@@ -453,7 +453,8 @@ void checkAgreesWithConversion(const Workspace& space, const Outcome& run, bool 
             run.console + "\n---- travix-check:\n" + shown);
     const bool onlyATrailingStop =
         !problem && run.console.find("Execution stopped at line") != std::string::npos;
-    require(!onlyATrailingStop || shown.find("[run-stopped]") == std::string::npos,
+    // The check's name ends its finding's line; a quoted name in a message may hold the same text.
+    require(!onlyATrailingStop || shown.find(" [run-stopped]\n") == std::string::npos,
             "travix-check finds no lost record where travix stopped after the last one", shown);
 }
 

@@ -35,8 +35,14 @@ export function createEngineClient(workerSource, onResult, onFailure) {
     clearTimeout(watchdog);
     const request = running;
     running = null;
-    if (result.error) onFailure("The engine failed on this input: " + result.error + ".", request);
-    else onResult(result, request);
+    if (result.error) {
+      // An engine that failed (out of memory, say) is not used again: the next run gets a new one.
+      worker.terminate();
+      start();
+      onFailure("The engine failed on this input: " + result.error + ".", request);
+    } else {
+      onResult(result, request);
+    }
     sendNext();
   }
 

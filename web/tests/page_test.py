@@ -239,7 +239,7 @@ class Page:
 
 
 def definition_files(source):
-    examples = sorted((source / "examples").glob("*.def"))
+    examples = sorted((source / "examples").rglob("*.def"))
     proofs = sorted((source / "tests" / "snmp" / "proofs").glob("*.def"))
     return examples + proofs
 
@@ -506,9 +506,13 @@ def test_page_offline(page, native, source):
         "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
     page.driver.get(page.url)
     page.wait_for_runs(1)
-    example = (source / "examples" / "router.def").read_bytes()
-    page.drop("router.def", example, 0)
-    compare_with_native(page, native, "router.def", example, 0, "router.def offline")
+    examples = sorted((source / "examples").rglob("*.def"))
+    for path in examples:
+        page.drop(path.name, path.read_bytes(), 0)
+        compare_with_native(page, native, path.name, path.read_bytes(), 0, path.name + " offline")
+        rows = page.script("return document.querySelectorAll('#tree .tree-row').length")
+        check(rows > 0, path.name + " offline: no tree drawn")
+    print("%d example files converted, checked and drawn with the network off" % len(examples))
     refused = page.async_script("""
         const done = arguments[arguments.length - 1];
         fetch("https://example.com/").then(() => done("fetched"), (error) => done("refused"));
