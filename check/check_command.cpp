@@ -9,6 +9,7 @@
 #include "render.h"
 #include "standard_input.h"
 #include "terminal.h"
+#include "whole_stream.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -102,20 +103,9 @@ int readBaseline(Checking& checking) {
     std::rewind(file);
     bool read = true;
     if (isTravixMib(start, got)) {
-        std::size_t capacity = 1 << 16;
         std::size_t used = 0;
-        char* text = static_cast<char*>(std::malloc(capacity));
-        while (text != nullptr) {
-            used += std::fread(text + used, 1, capacity - used, file);
-            if (used < capacity)
-                break;
-            char* grown = static_cast<char*>(std::realloc(text, capacity * 2));
-            if (grown == nullptr)
-                std::free(text);
-            text = grown;
-            capacity *= 2;
-        }
-        read = text != nullptr && !std::ferror(file);
+        char* text = readWholeStream(file, used);
+        read = text != nullptr;
         if (read)
             readTravixMib(checking.released, text, used);
         std::free(text);

@@ -2,6 +2,7 @@
 // in-memory file system. Each writes what the program would print into files the page reads back,
 // and returns the program's exit status (-1 when an output file could not be opened).
 #include "../../check/check_command.h"
+#include "../../check/whole_stream.h"
 #include "../../driver/conversion.h"
 #include "../../dump/dump_command.h"
 #include "tree_listing.h"
@@ -22,25 +23,23 @@ char* readWholeFile(const char* path, std::size_t& length) {
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr)
         return nullptr;
-    std::size_t capacity = 1 << 16;
-    char* text = static_cast<char*>(std::malloc(capacity));
-    while (text != nullptr) {
-        length += std::fread(text + length, 1, capacity - length, file);
-        if (length < capacity)
-            break;
-        char* grown = static_cast<char*>(std::realloc(text, capacity * 2));
-        if (grown == nullptr)
-            std::free(text);
-        text = grown;
-        capacity *= 2;
-    }
-    const bool failed = std::ferror(file) != 0;
+    char* text = readWholeStream(file, length);
     std::fclose(file);
-    if (failed) {
-        std::free(text);
-        return nullptr;
-    }
     return text;
+}
+
+using Command = int (*)(int argc, char** argv, std::FILE* out, std::FILE* err);
+
+// Runs a command whose output goes to `outPath` and whose trouble goes to `errPath`.
+int runWithFiles(Command command, int argc, char** argv, const char* outPath, const char* errPath) {
+    std::FILE* out = std::fopen(outPath, "wb");
+    std::FILE* err = std::fopen(errPath, "wb");
+    const int status = out != nullptr && err != nullptr ? command(argc, argv, out, err) : -1;
+    if (out != nullptr)
+        std::fclose(out);
+    if (err != nullptr)
+        std::fclose(err);
+    return status;
 }
 
 } // namespace
@@ -60,35 +59,15 @@ int travixConvert(const char* definitions, const char* mib, const char* console)
 
 // travix-check --format=json DEFINITIONS: the findings into FINDINGS, trouble into TROUBLE.
 int travixCheck(const char* definitions, const char* findings, const char* trouble) {
-    std::FILE* out = std::fopen(findings, "wb");
-    std::FILE* err = std::fopen(trouble, "wb");
-    int status = -1;
-    if (out != nullptr && err != nullptr) {
-        char* argv[] = {argument("travix-check"), argument("--format=json"), argument(definitions),
-                        nullptr};
-        status = runCheckCommand(3, argv, out, err);
-    }
-    if (out != nullptr)
-        std::fclose(out);
-    if (err != nullptr)
-        std::fclose(err);
-    return status;
+    char* argv[] = {argument("travix-check"), argument("--format=json"), argument(definitions),
+                    nullptr};
+    return runWithFiles(runCheckCommand, 3, argv, findings, trouble);
 }
 
-// travix-dump -f smiv2 DEFINITIONS: the module into MODULE, findings and trouble into TROUBLE.
+// travix-dump DEFINITIONS, the strict SMIv2 module: into MODULE, findings and trouble into TROUBLE.
 int travixDump(const char* definitions, const char* module, const char* trouble) {
-    std::FILE* out = std::fopen(module, "wb");
-    std::FILE* err = std::fopen(trouble, "wb");
-    int status = -1;
-    if (out != nullptr && err != nullptr) {
-        char* argv[] = {argument("travix-dump"), argument(definitions), nullptr};
-        status = runDumpCommand(2, argv, out, err);
-    }
-    if (out != nullptr)
-        std::fclose(out);
-    if (err != nullptr)
-        std::fclose(err);
-    return status;
+    char* argv[] = {argument("travix-dump"), argument(definitions), nullptr};
+    return runWithFiles(runDumpCommand, 2, argv, module, trouble);
 }
 
 // The OID tree of DEFINITIONS, whose MIB travix wrote in MIB, into TREE (tree_listing.h); 0 when
