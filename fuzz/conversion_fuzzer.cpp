@@ -549,8 +549,9 @@ void checkDumpAgreesWithConversion(const Workspace& space, const Outcome& run) {
 
 // The page's tree of the input: whole, with every node and object travix's MIB defines, name for
 // name (the listing itself holds the walk to the MIB's text and says "complete" only when they
-// agree throughout). Where no two nodes share a name, the MIB's text alone tells every OID, and
-// each item must have the OID travix-check's reader of travix's MIB gives it.
+// agree throughout). Where no two nodes share a name, nor one the MIB imports, the MIB's text
+// alone tells every OID, and each item must have the OID travix-check's reader of travix's MIB
+// gives it.
 void checkTreeAgreesWithMib(const Workspace& space, const Outcome& run) {
     std::FILE* definitions = std::fopen(space.definitionPath.c_str(), "rb");
     std::FILE* out = std::tmpfile();
@@ -571,7 +572,8 @@ void checkTreeAgreesWithMib(const Workspace& space, const Outcome& run) {
     std::set<std::string> names;
     for (std::size_t i = 0; i < list.count; ++i)
         names.insert(oidEntryName(list, list.entries[i]));
-    if (names.size() == list.count) {
+    // A node named "enterprises" makes its children's parent ambiguous too: the MIB imports one.
+    if (names.size() == list.count && names.count("enterprises") == 0) {
         std::size_t at = start.size();
         for (std::size_t i = 0; i < list.count; ++i) {
             const std::size_t lineEnd = tree.find(i + 1 < list.count ? "],\n" : "]]", at);
