@@ -574,22 +574,28 @@ void checkTreeAgreesWithMib(const Workspace& space, const Outcome& run) {
         names.insert(oidEntryName(list, list.entries[i]));
     // A node named "enterprises" makes its children's parent ambiguous too: the MIB imports one.
     if (names.size() == list.count && names.count("enterprises") == 0) {
+        // Items are one a line: each starts with a line feed and "[", which no JSON string holds,
+        // and ends with "]" before the next line, or before the closing "],\n".
+        const std::size_t itemsEnd = tree.size() - end.size();
         std::size_t at = start.size();
         for (std::size_t i = 0; i < list.count; ++i) {
-            const std::size_t lineEnd = tree.find(i + 1 < list.count ? "],\n" : "]]", at);
-            require(lineEnd != std::string::npos, "the tree lists every node and object", tree);
+            require(tree.compare(at, 2, "\n[") == 0, "the tree lists every node and object", tree);
+            std::size_t next = tree.find("\n[", at + 2);
+            const std::size_t itemEnd = (next == std::string::npos ? itemsEnd : next - 1) - 1;
+            require(itemEnd > at && tree[itemEnd] == ']', "each item of the tree is one line",
+                    tree);
             std::string expected = ", ";
             const char* name = oidEntryName(list, list.entries[i]);
             writeJsonString(
                 [&](const char* text, std::size_t length) { expected.append(text, length); }, name,
                 std::strlen(name));
             expected += std::string(", \"1.3.6.1.4.1.") + oidEntryOid(list, list.entries[i]) + "\"";
-            const std::string item = tree.substr(at, lineEnd - at);
+            const std::string item = tree.substr(at + 2, itemEnd - at - 2);
             require(endsWith(item, expected), "each item of the tree has the MIB's name and OID",
                     item + "\n---- expected to end in:\n" + expected);
-            at = lineEnd + 2;
+            at = next == std::string::npos ? itemsEnd + 1 : next;
         }
-        require(tree.find("\n[", at) == std::string::npos, "the tree lists nothing beyond the MIB",
+        require(at == itemsEnd + 1 || list.count == 0, "the tree lists nothing beyond the MIB",
                 tree);
     }
     freeOidList(list);
