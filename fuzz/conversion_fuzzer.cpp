@@ -595,8 +595,8 @@ void checkTreeAgreesWithMib(const Workspace& space, const Outcome& run) {
                     item + "\n---- expected to end in:\n" + expected);
             at = next == std::string::npos ? itemsEnd + 1 : next;
         }
-        require(at == itemsEnd + 1 || list.count == 0, "the tree lists nothing beyond the MIB",
-                tree);
+        require(list.count == 0 ? itemsEnd == start.size() : at == itemsEnd + 1,
+                "the tree lists nothing beyond the MIB", tree);
     }
     freeOidList(list);
 }
