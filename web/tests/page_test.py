@@ -301,14 +301,24 @@ def test_page_converts_like_travix(page, native, source):
     expected = native.everything("router.def", example.encode(), 0)
     check(mib == expected["mib"], "typed example: the MIB differs: " + first_difference(mib, expected["mib"]))
 
-    # The Save button gives the same bytes, under the MIB's name.
-    page.driver.find_element(By.ID, "tab-mib").click()
-    page.driver.find_element(By.ID, "mib-save").click()
-    saved = Path(page.downloads) / "router.mib"
-    deadline = time.time() + 30
-    while not saved.exists() and time.time() < deadline:
-        time.sleep(0.1)
-    check(saved.exists() and saved.read_bytes() == expected["mib"], "Save did not give travix's MIB as router.mib")
+    # The Save buttons give the same bytes: the MIB under its name, the strict module under its
+    # module's name (the typed text's time is the moment of the last edit, so the module's date is
+    # taken from the page's own bytes; the rest must be travix-dump's).
+    def saved_file(tab, button, name):
+        page.driver.find_element(By.ID, tab).click()
+        page.driver.find_element(By.ID, button).click()
+        path = Path(page.downloads) / name
+        deadline = time.time() + 30
+        while not path.exists() and time.time() < deadline:
+            time.sleep(0.1)
+        time.sleep(0.2)
+        return path.read_bytes() if path.exists() else b""
+
+    check(saved_file("tab-mib", "mib-save", "router.mib") == expected["mib"],
+          "Save did not give travix's MIB as router.mib")
+    module = saved_file("tab-module", "module-save", "ACME-ROUTER-MIB.txt")
+    check(module == page.output("module") and module.startswith(b"ACME-ROUTER-MIB DEFINITIONS ::= BEGIN"),
+          "Save did not give the strict module as ACME-ROUTER-MIB.txt: %r" % shorten(module, 100))
 
 
 def test_page_marks_findings(page, native, source):
