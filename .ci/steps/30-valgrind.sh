@@ -14,15 +14,32 @@ mkdir -p "$logs"
 memcheck=(valgrind --error-exitcode=1 --leak-check=full --show-leak-kinds=definite,indirect,possible
           --errors-for-leak-kinds=definite,indirect,possible --track-origins=yes
           --trace-children=yes --log-file="$logs/%p.log")
+# Two groups of about equal time, one per core; each group's console text is shown after it ends.
+group_one() {
+    local failed=0
+    "${memcheck[@]}" build-ci/tests/travix_check_tests --gtest_brief=1 || failed=1
+    # The cases' dates: ctest sets this for the test binary; run by hand it needs it too.
+    SOURCE_DATE_EPOCH=1765584000 "${memcheck[@]}" build-ci/tests/travix_dump_tests --gtest_brief=1 ||
+        failed=1
+    return "$failed"
+}
+group_two() {
+    local failed=0
+    "${memcheck[@]}" build-ci/tests/travix_unit_tests --gtest_brief=1 || failed=1
+    "${memcheck[@]}" build-ci/tests/travix_blackbox_tests --gtest_brief=1 || failed=1
+    "${memcheck[@]}" build-ci/tests/travix_fault_tests --gtest_brief=1 || failed=1
+    "${memcheck[@]}" build-ci/fuzz/travix_fuzz_replay fuzz/corpus fuzz/regressions >/dev/null || failed=1
+    return "$failed"
+}
 status=0
-"${memcheck[@]}" build-ci/tests/travix_unit_tests --gtest_brief=1 || status=1
-"${memcheck[@]}" build-ci/tests/travix_blackbox_tests --gtest_brief=1 || status=1
-"${memcheck[@]}" build-ci/tests/travix_fault_tests --gtest_brief=1 || status=1
-"${memcheck[@]}" build-ci/tests/travix_check_tests --gtest_brief=1 || status=1
-# The cases' dates: ctest sets this for the test binary; run by hand it needs it too.
-SOURCE_DATE_EPOCH=1765584000 "${memcheck[@]}" build-ci/tests/travix_dump_tests --gtest_brief=1 ||
-    status=1
-"${memcheck[@]}" build-ci/fuzz/travix_fuzz_replay fuzz/corpus fuzz/regressions >/dev/null || status=1
+group_one >"$logs/group-one.txt" 2>&1 &
+one=$!
+group_two >"$logs/group-two.txt" 2>&1 &
+two=$!
+wait "$one" || status=1
+wait "$two" || status=1
+cat "$logs/group-one.txt" "$logs/group-two.txt"
+rm "$logs/group-one.txt" "$logs/group-two.txt"
 
 processes=$(ls "$logs" | wc -l)
 unclean=$(grep -L 'ERROR SUMMARY: 0 errors' "$logs"/*.log || true)
