@@ -165,16 +165,24 @@ const Workspace& workspace() {
     return space;
 }
 
-bool readFile(const std::string& path, std::string& bytes) {
-    bytes.clear();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return false;
+// Everything in a file, from its start; the file is closed.
+std::string readBack(std::FILE* file) {
+    std::string bytes;
+    std::rewind(file);
     char chunk[65536];
     std::size_t got;
     while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
         bytes.append(chunk, got);
     std::fclose(file);
+    return bytes;
+}
+
+bool readFile(const std::string& path, std::string& bytes) {
+    bytes.clear();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    bytes = readBack(file);
     return true;
 }
 
@@ -419,18 +427,6 @@ bool reportsAProblem(const std::string& console, bool recordsLost) {
     return recordsLost && saysAtLineStart(console, "Execution stopped at line");
 }
 
-// Everything written to a temporary file, from its start; the file is closed.
-std::string readBack(std::FILE* file) {
-    std::string bytes;
-    std::rewind(file);
-    char chunk[65536];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.append(chunk, got);
-    std::fclose(file);
-    return bytes;
-}
-
 // travix-check reads the same file to its end, and finds an error wherever travix reported a
 // problem or wrote no module, and none where travix stopped after the last record and wrote a
 // module with every record.
@@ -490,22 +486,17 @@ std::string oneWord(const std::string& name) {
     return word;
 }
 
-// OID -> name of every node and object in travix's MIB text, read as travix-check reads a MIB
-// given as its baseline.
-std::map<std::string, std::string> travixOids(const std::string& mib) {
-    OidList list;
-    startOidList(list);
-    readTravixMib(list, mib.data(), mib.size());
-    require(!list.outOfMemory, "travix's MIB is read whole", mib);
+// OID -> name of every node and object in travix's MIB, as travix-check reads it.
+std::map<std::string, std::string> travixOids(const OidList& mibOids) {
     std::map<std::string, std::string> byOid;
-    for (std::size_t i = 0; i < list.count; ++i)
-        byOid[std::string("1.3.6.1.4.1.") + oidEntryOid(list, list.entries[i])] =
-            oidEntryName(list, list.entries[i]);
-    freeOidList(list);
+    for (std::size_t i = 0; i < mibOids.count; ++i)
+        byOid[std::string("1.3.6.1.4.1.") + oidEntryOid(mibOids, mibOids.entries[i])] =
+            oidEntryName(mibOids, mibOids.entries[i]);
     return byOid;
 }
 
-void checkDumpAgreesWithConversion(const Workspace& space, const Outcome& run) {
+void checkDumpAgreesWithConversion(const Workspace& space, const Outcome& run,
+                                   const OidList& mibOids) {
     std::string listing;
     std::string findings;
     const int status = runDump(space, "identifiers", listing, findings);
@@ -516,7 +507,7 @@ void checkDumpAgreesWithConversion(const Workspace& space, const Outcome& run) {
         return;
     }
     require(findings.empty(), "a module written has no findings", findings);
-    const std::map<std::string, std::string> expected = travixOids(run.mib);
+    const std::map<std::string, std::string> expected = travixOids(mibOids);
     std::map<std::string, std::string> listed;
     std::istringstream lines(listing);
     std::string line;
@@ -552,7 +543,7 @@ void checkDumpAgreesWithConversion(const Workspace& space, const Outcome& run) {
 // agree throughout). Where no two nodes share a name, nor one the MIB imports, the MIB's text
 // alone tells every OID, and each item must have the OID travix-check's reader of travix's MIB
 // gives it.
-void checkTreeAgreesWithMib(const Workspace& space, const Outcome& run) {
+void checkTreeAgreesWithMib(const Workspace& space, const Outcome& run, const OidList& list) {
     std::FILE* definitions = std::fopen(space.definitionPath.c_str(), "rb");
     std::FILE* out = std::tmpfile();
     if (definitions == nullptr || out == nullptr)
@@ -566,9 +557,6 @@ void checkTreeAgreesWithMib(const Workspace& space, const Outcome& run) {
     require(startsWith(tree, start) && endsWith(tree, end),
             "the tree is whole and agrees with travix's MIB throughout", tree + "\n" + run.mib);
 
-    OidList list;
-    startOidList(list);
-    readTravixMib(list, run.mib.data(), run.mib.size());
     std::set<std::string> names;
     for (std::size_t i = 0; i < list.count; ++i)
         names.insert(oidEntryName(list, list.entries[i]));
@@ -598,7 +586,6 @@ void checkTreeAgreesWithMib(const Workspace& space, const Outcome& run) {
         require(list.count == 0 ? itemsEnd == start.size() : at == itemsEnd + 1,
                 "the tree lists nothing beyond the MIB", tree);
     }
-    freeOidList(list);
 }
 
 } // namespace
@@ -618,8 +605,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t bannerLength = 42; // "\r\nTRAVIX Ver 2.10  May 21 2012 11:10:30 \r\n"
     const ModelOutcome model = modelConversion(definition, space.mibPath, false);
     checkAgreesWithConversion(space, first, model.recordsLost);
-    checkDumpAgreesWithConversion(space, first);
-    checkTreeAgreesWithMib(space, first);
+    // travix's MIB, read once as travix-check reads a released MIB: what the dump and the tree
+    // must agree with.
+    OidList mibOids;
+    startOidList(mibOids);
+    readTravixMib(mibOids, first.mib.data(), first.mib.size());
+    require(!mibOids.outOfMemory, "travix's MIB is read whole", first.mib);
+    checkDumpAgreesWithConversion(space, first, mibOids);
+    checkTreeAgreesWithMib(space, first, mibOids);
+    freeOidList(mibOids);
     require(first.console.compare(bannerLength, std::string::npos, model.console) == 0,
             "the console matches the rules", first.console + "\n---- expected:\n" + model.console);
     require(first.mibExists == model.mibExists && first.mib == model.mib,
