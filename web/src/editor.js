@@ -31,18 +31,19 @@ const findingLines = StateField.define({
 const darkTheme = new Compartment();
 const prefersDark = window.matchMedia ? window.matchMedia("(prefers-color-scheme: dark)") : null;
 
-// The byte column of a finding as a position in the line's text (UTF-16 units).
-function positionOfByteColumn(lineText, column) {
+// The place in the document of byte column `column` (from 1) of `line`: the line's text counts
+// UTF-16 units, the programs count bytes. A column past the line's end gives the end.
+function placeOfByteColumn(line, column) {
   let bytes = 1;
   let at = 0;
   const encoder = new TextEncoder();
-  while (at < lineText.length && bytes < column) {
-    const codePoint = lineText.codePointAt(at);
+  while (at < line.text.length && bytes < column) {
+    const codePoint = line.text.codePointAt(at);
     const units = codePoint > 0xffff ? 2 : 1;
-    bytes += encoder.encode(lineText.slice(at, at + units)).length;
+    bytes += encoder.encode(line.text.slice(at, at + units)).length;
     at += units;
   }
-  return at;
+  return line.from + at;
 }
 
 export function createEditor(parent, onChange) {
@@ -93,7 +94,7 @@ export function showFindings(view, findings) {
   for (const finding of findings) {
     if (finding.line < 1 || finding.line > doc.lines) continue;
     const line = doc.line(finding.line);
-    const from = line.from + Math.min(positionOfByteColumn(line.text, finding.column), line.length);
+    const from = placeOfByteColumn(line, finding.column);
     diagnostics.push({
       from,
       to: Math.max(from, line.to),
@@ -126,7 +127,7 @@ export function showFindings(view, findings) {
 export function goToLine(view, lineNumber, column = 1) {
   const doc = view.state.doc;
   const line = doc.line(Math.max(1, Math.min(lineNumber, doc.lines)));
-  const at = line.from + Math.min(positionOfByteColumn(line.text, column), line.length);
+  const at = placeOfByteColumn(line, column);
   view.dispatch({
     selection: EditorSelection.cursor(at),
     effects: EditorView.scrollIntoView(at, { y: "center" }),

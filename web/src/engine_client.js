@@ -32,17 +32,15 @@ export function createEngineClient(workerSource, onResult, onFailure) {
   }
 
   function finish(result) {
+    // An engine that failed (out of memory, say) is not used again: the next run gets a new one.
+    if (result.error) {
+      fail("The engine failed on this input: " + result.error + ".");
+      return;
+    }
     clearTimeout(watchdog);
     const request = running;
     running = null;
-    if (result.error) {
-      // An engine that failed (out of memory, say) is not used again: the next run gets a new one.
-      worker.terminate();
-      start();
-      onFailure("The engine failed on this input: " + result.error + ".", request);
-    } else {
-      onResult(result, request);
-    }
+    onResult(result, request);
     sendNext();
   }
 

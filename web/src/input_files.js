@@ -21,6 +21,14 @@ export function describeSize(bytes) {
   return (bytes / (1024 * 1024)).toFixed(1) + " MB";
 }
 
+// What the page says of `what` (a file's name, or "The text") when it is over MaxInputBytes.
+export function tooLarge(what, bytes) {
+  return (
+    what + " is " + describeSize(bytes) + "; the page takes definition files up to " +
+    describeSize(MaxInputBytes) + ". Convert larger files with the travix programs."
+  );
+}
+
 // Why the bytes are not plain UTF-8 text, or "" when they are.
 export function textTrouble(bytes) {
   const nul = bytes.indexOf(0);
@@ -37,13 +45,7 @@ export function textTrouble(bytes) {
 // Reads a File the user chose or dropped: { name, bytes, modified } or { refused: message }.
 export async function readChosenFile(file) {
   const name = definitionName(file.name);
-  if (file.size > MaxInputBytes) {
-    return {
-      refused:
-        name + " is " + describeSize(file.size) + "; the page takes definition files up to " +
-        describeSize(MaxInputBytes) + ". Convert larger files with the travix programs.",
-    };
-  }
+  if (file.size > MaxInputBytes) return { refused: tooLarge(name, file.size) };
   try {
     const bytes = new Uint8Array(await file.arrayBuffer());
     const modified = Number.isFinite(file.lastModified) ? file.lastModified : Date.now();

@@ -3,7 +3,7 @@
 import { createEngineClient } from "./engine_client.js";
 import { createEditor, goToLine, lineText, replaceText, showFindings } from "./editor.js";
 import { createFindingsView } from "./findings_view.js";
-import { describeSize, MaxInputBytes, mibNameFor, readChosenFile, textTrouble } from "./input_files.js";
+import { describeSize, MaxInputBytes, mibNameFor, readChosenFile, textTrouble, tooLarge } from "./input_files.js";
 import { createOutputView, setUpTabs } from "./outputs_view.js";
 import { createTreeView } from "./tree_view.js";
 
@@ -35,7 +35,7 @@ const editor = createEditor(byId("editor"), () => {
     const text = editor.state.doc.toString();
     const bytes = new TextEncoder().encode(text);
     if (bytes.length > MaxInputBytes) {
-      say("The text is " + describeSize(bytes.length) + "; the page takes definition files up to " + describeSize(MaxInputBytes) + ". Convert larger files with the travix programs.", "error");
+      say(tooLarge("The text", bytes.length), "error");
       return;
     }
     say("");
@@ -112,13 +112,17 @@ function showResult(result, request) {
       all: engine,
     },
   };
-  page.runsShown += 1;
-  document.body.dataset.runsShown = String(page.runsShown);
+  countRunShown();
 }
 
 function showFailure(message) {
   say(message + " Edit the file to try again.", "error");
   byId("status").textContent = "Stopped.";
+  countRunShown();
+}
+
+// The page's tests wait on this count, whether a run gave results or failed.
+function countRunShown() {
   page.runsShown += 1;
   document.body.dataset.runsShown = String(page.runsShown);
 }
