@@ -80,6 +80,8 @@ void reportFinding(FindingSink& sink, SourcePlace place, CheckId id, const Messa
         renderFinding(*sink.renderer, finding);
         return;
     }
+    if (sink.out == nullptr)
+        return;
     std::fprintf(sink.out, "%s:%" PRIu64 ":%" PRIu64 ": %s: %s [%s]\n", sink.path, place.line,
                  place.column, severityLabel(severity), message.text, checkInfo(id).name);
 }
@@ -100,6 +102,8 @@ void reportNote(FindingSink& sink, SourcePlace place, const Message& message) {
         renderNote(*sink.renderer, Note{sink.path, place, message.text, false});
         return;
     }
+    if (sink.out == nullptr)
+        return;
     std::fprintf(sink.out, "%s:%" PRIu64 ":%" PRIu64 ": note: %s\n", sink.path, place.line,
                  place.column, message.text);
 }

@@ -116,6 +116,8 @@ void writeObjectType(MibWriter& writer, const char* objectName, std::size_t obje
                      char typeLetter, PathLevel& parent) {
     const SyntaxText& syntax = syntaxTextFor(typeLetter);
     if (syntax.length == 0) {
+        if (writer.console == nullptr)
+            return;
         std::fprintf(writer.console,
                      "Unknown object type for object %.*s, parent %s position %d\r\n",
                      static_cast<int>(objectNameLength), objectName, parent.name,

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds travix as one static x86-64 Linux binary against musl (Debian's musl-tools) and packs
-# it with its manual page, the RFC1155-SMI module, the browser page (packaging/web_page.sh), the
+# Builds travix and the programs beside it as static x86-64 Linux binaries (glibc and libstdc++
+# linked in, cmake/static_toolchain.cmake) and packs
+# them with their manual pages, the RFC1155-SMI module, the browser page (packaging/web_page.sh), the
 # README and the copyright notice, laid out as an install prefix, into
 # travix-<version>-linux-x86_64-static.tar.gz; prints its path.
 #   bash packaging/static-tarball.sh [build directory]      (default: build-static)
@@ -10,7 +11,7 @@ source "$(dirname "$0")/build_setup.sh" build-static "$@"
 
 cd "$source_dir"
 page=$(bash packaging/web_page.sh "$build/web-page")
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/musl_static_toolchain.cmake" \
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/static_toolchain.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DTRAVIX_TESTS=OFF -DTRAVIX_WEB_PAGE="$page" >/dev/null
 cmake --build "$build" -j2 >/dev/null
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")

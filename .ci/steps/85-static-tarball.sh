@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The static tarball: built twice from two build directories with SOURCE_DATE_EPOCH (the same
-# bytes), holding a travix that needs no shared library, its manual page, the RFC1155-SMI module
-# and the README; the black-box cases run against that travix unpacked from it.
+# bytes), holding programs that need no shared library, their manual pages, the MIB modules, the
+# page and the README; the three programs run in a root that holds nothing but the tarball's files,
+# and the black-box cases run against that travix unpacked from it.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 scratch=$(mktemp -d)
@@ -50,6 +51,19 @@ fi
 mandoc -T lint "$root/share/man/man1/travix.1.gz"
 file "$root/bin/travix-dump" | grep -q 'statically linked'
 "$root/bin/travix-dump" -f identifiers examples/router.def | grep -q '^ACME-ROUTER-MIB sysName '
+
+echo "-- in a root that holds nothing but the tarball's files (and the input)"
+# No /dev, /proc, /etc or shared library there: what runs, runs on the tarball alone.
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(unshare --user --map-root-user)
+cp examples/router.def "$root/router.def"
+"${as_root[@]}" chroot "$root" /bin/travix router.def router.mib >/dev/null
+"$travix" examples/router.def "$scratch/router.mib" >/dev/null
+sed 1d "$root/router.mib" | cmp - <(sed 1d "$scratch/router.mib")
+"${as_root[@]}" chroot "$root" /bin/travix-check router.def
+"${as_root[@]}" chroot "$root" /bin/travix-dump -f identifiers router.def |
+    grep -q '^ACME-ROUTER-MIB sysName '
+rm "$root/router.def" "$root/router.mib"
 
 echo "-- black-box cases against the static travix"
 cmake --preset ci >/dev/null && cmake --build --preset ci -j2 >/dev/null
