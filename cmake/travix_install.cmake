@@ -1,6 +1,6 @@
 # Installing travix like any other command-line tool: the programs, their manual pages, the
-# README and copyright notice, and a CMake package that lets other projects regenerate their MIB
-# files with travix_add_mib().
+# README with its docs/ pages and the copyright notice, and a CMake package that lets other
+# projects regenerate their MIB files with travix_add_mib().
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -64,6 +64,10 @@ endif()
 
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The README links to its detail pages as docs/NAME.md: beside it, the links hold once installed.
+file(GLOB TRAVIX_DOC_PAGES ${PROJECT_SOURCE_DIR}/docs/*.md)
+install(FILES ${TRAVIX_DOC_PAGES} ${PROJECT_SOURCE_DIR}/docs/travix-page.png
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 
 install(EXPORT travixTargets NAMESPACE travix:: DESTINATION ${TRAVIX_PACKAGE_DIR})
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/travixConfigVersion.cmake

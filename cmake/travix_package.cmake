@@ -52,9 +52,12 @@ endif()
 
 if(WIN32)
     # Windows: a zip to unpack anywhere. Beside the installed tree (bin/travix.exe, the
-    # RFC1155-SMI module in share/travix/mibs, the CMake package) it holds the README and the
-    # manual pages as HTML, since Windows has no man.
+    # RFC1155-SMI module in share/travix/mibs, the CMake package) it holds the README with its
+    # docs/ pages and the manual pages as HTML, since Windows has no man.
     install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+    file(GLOB TRAVIX_ZIP_DOC_PAGES ${PROJECT_SOURCE_DIR}/docs/*.md)
+    install(FILES ${TRAVIX_ZIP_DOC_PAGES} ${PROJECT_SOURCE_DIR}/docs/travix-page.png
+            DESTINATION docs)
     find_program(TRAVIX_MANDOC mandoc)
     if(TRAVIX_MANDOC)
         foreach(page IN LISTS TRAVIX_MAN_PAGES)

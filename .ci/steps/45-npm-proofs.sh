@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The proofs against npm's net-snmp module, which the test command skips when the module is not
-# there: the module (the version the README's table was measured with) is installed from the npm
+# there: the module (the version docs/proofs.md's table was measured with) is installed from the npm
 # registry into the build folder, and the test must then run and pass, not skip. Only a registry
 # that cannot be reached leaves it skipped, and says so.
 set -euo pipefail

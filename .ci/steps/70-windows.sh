@@ -66,8 +66,8 @@ zip_file=build-windows/travix-2.10-win64.zip
 mkdir "$scratch/unpacked"
 (cd "$scratch/unpacked" && cmake -E tar xf "$OLDPWD/$zip_file")
 top="$scratch/unpacked/travix-2.10-win64"
-for file in bin/travix.exe bin/travix-check.exe bin/travix-dump.exe README.md travix.html \
-    travix-check.html travix-dump.html share/travix/mibs/SNMPv2-SMI.txt \
+for file in bin/travix.exe bin/travix-check.exe bin/travix-dump.exe README.md docs/checks.md \
+    travix.html travix-check.html travix-dump.html share/travix/mibs/SNMPv2-SMI.txt \
     share/travix/mibs/RFC1155-SMI.txt share/travix/web/travix.html; do
     if [ ! -s "$top/$file" ]; then
         echo "$zip_file lacks $file" >&2

@@ -37,7 +37,7 @@ esac
 dpkg-deb --info "$deb"
 dpkg-deb --contents "$deb"
 
-echo "-- lintian (an error fails; the remaining tags are listed in the README)"
+echo "-- lintian (an error fails; the remaining tags are listed in docs/packaging.md)"
 lintian --fail-on error --display-info --pedantic "$deb" 2>&1 |
     { grep -v 'running with root privileges' || true; }
 

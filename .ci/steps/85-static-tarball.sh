@@ -26,7 +26,8 @@ root="$scratch/unpacked/$name"
 for path in bin/travix share/man/man1/travix.1.gz share/travix/mibs/RFC1155-SMI.txt \
     bin/travix-check share/man/man1/travix-check.1.gz \
     bin/travix-dump share/man/man1/travix-dump.1.gz share/travix/mibs/SNMPv2-SMI.txt \
-    share/doc/travix/README.md share/doc/travix/copyright share/travix/web/travix.html; do
+    share/doc/travix/README.md share/doc/travix/docs/checks.md share/doc/travix/copyright \
+    share/travix/web/travix.html; do
     [ -f "$root/$path" ] || { echo "the tarball lacks $path" >&2; exit 1; }
 done
 

@@ -40,7 +40,8 @@ foreach(page travix travix-check travix-dump)
 endforeach()
 foreach(installed bin/travix bin/travix-check bin/travix-dump share/travix/mibs/RFC1155-SMI.txt
                   share/travix/mibs/SNMPv2-SMI.txt share/travix/mibs/SNMPv2-CONF.txt
-                  share/doc/travix/README.md share/doc/travix/copyright)
+                  share/doc/travix/README.md share/doc/travix/docs/checks.md
+                  share/doc/travix/copyright)
     if(NOT EXISTS ${prefix}/${installed})
         message(FATAL_ERROR "cmake --install did not install ${installed}")
     endif()
