@@ -8,6 +8,7 @@
 #include "../driver/file_names.h"
 #include "../driver/same_file.h"
 #include "conformance.h"
+#include "dump_baseline.h"
 #include "dump_options.h"
 #include "file_system.h"
 #include "formats.h"
@@ -71,11 +72,26 @@ int readModule(DumpRun& run, std::FILE* definitions) {
         return trouble(run.err, "cannot open", NullDevice);
     // The checker's warnings are about travix's own MIB text, which this module does not share.
     FindingSink sink{run.err, settings.definitionPath, 0, 0, true, false};
-    const WalkObserver collector = moduleCollector(run.module);
+    WalkObserver collector = moduleCollector(run.module);
+    // The released OIDs are read before the file: no finding is given against nothing.
+    DumpBaseline baseline{};
+    const bool guarded = settings.baselinePath != nullptr;
+    if (guarded && !startDumpBaseline(baseline, settings.baselinePath, console, run.err)) {
+        freeDumpBaseline(baseline);
+        std::fclose(console);
+        return Trouble;
+    }
+    if (guarded)
+        collector = alsoListOids(baseline, collector);
     errno = 0;
     const CheckResult result = checkDefinitionFile(definitions, sink, console, &collector);
     const int readError = errno;
     std::fclose(console);
+    const BaselineVerdict verdict =
+        guarded && result == CheckResult::Read
+            ? compareDumpBaseline(baseline, sink, settings.definitionPath, run.err)
+            : BaselineVerdict::Kept;
+    freeDumpBaseline(baseline);
     if (result == CheckResult::ReadFailed) {
         errno = readError;
         return trouble(run.err, "cannot read", settings.definitionPath);
@@ -84,6 +100,8 @@ int readModule(DumpRun& run, std::FILE* definitions) {
         std::fprintf(run.err, "travix-dump: out of memory reading %s\n", settings.definitionPath);
         return Trouble;
     }
+    if (verdict == BaselineVerdict::Trouble)
+        return Trouble;
     if (sink.errors > 0)
         return Refused;
     if (settings.moduleName != nullptr)
