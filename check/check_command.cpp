@@ -3,12 +3,12 @@
 
 #include "../driver/file_names.h"
 #include "baseline.h"
+#include "baseline_source.h"
 #include "definition_check.h"
 #include "options.h"
 #include "render.h"
 #include "standard_input.h"
 #include "terminal.h"
-#include "whole_stream.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -32,6 +32,7 @@ struct Checking {
     std::FILE* err;
     std::FILE* console;
     const char* baselinePath;
+    const char* baselineName; // as findings name it: <stdin> for -
     OidList released;
     Renderer renderer;
 };
@@ -69,63 +70,31 @@ int checkFile(Checking& checking, const char* argument) {
     const int readError = errno;
     if (!standardInput)
         std::fclose(file);
-    bool compared = true;
+    BaselineOutcome outcome = BaselineOutcome::Compared;
+    Message otherDevice;
     if (result == CheckResult::Read && checking.baselinePath != nullptr)
-        compared = !current.outOfMemory &&
-                   compareWithBaseline(checking.released, checking.baselinePath, current, sink);
+        outcome = current.outOfMemory
+                      ? BaselineOutcome::OutOfMemory
+                      : compareWithBaseline(checking.released, checking.baselineName, current, sink,
+                                            otherDevice);
     freeOidList(current);
     finishFindings(sink);
+    if (outcome == BaselineOutcome::OtherDevice) {
+        // Nothing of the file can be compared: one error, not a finding on every record.
+        std::fprintf(checking.err, "travix-check: %s is not of the device of its baseline %s: %s\n",
+                     path, checking.baselineName, otherDevice.text);
+        return Trouble;
+    }
     if (result == CheckResult::ReadFailed) {
         std::fprintf(checking.err, "travix-check: cannot read %s: %s\n", path,
                      readError != 0 ? std::strerror(readError) : "read error");
         return Trouble;
     }
-    if (result == CheckResult::OutOfMemory || !compared) {
+    if (result == CheckResult::OutOfMemory || outcome == BaselineOutcome::OutOfMemory) {
         std::fprintf(checking.err, "travix-check: out of memory checking %s\n", path);
         return Trouble;
     }
     return sink.errors > 0 || (checking.options.warningsFail && sink.warnings > 0) ? Failed : Clean;
-}
-
-// The released OIDs: from a MIB travix wrote, or from a definition file walked as travix reads it
-// (its own findings are not the check's: they go where travix's console text goes).
-int readBaseline(Checking& checking) {
-    const char* path = checking.baselinePath;
-    std::FILE* file = openNamedFile(path, "rb");
-    if (file == nullptr) {
-        std::fprintf(checking.err, "travix-check: cannot open %s: %s\n", path,
-                     std::strerror(errno));
-        return Trouble;
-    }
-    char start[8];
-    const std::size_t got = std::fread(start, 1, sizeof start, file);
-    std::rewind(file);
-    bool read = true;
-    if (isTravixMib(start, got)) {
-        std::size_t used = 0;
-        char* text = readWholeStream(file, used);
-        read = text != nullptr;
-        if (read)
-            readTravixMib(checking.released, text, used);
-        std::free(text);
-    } else {
-        FindingSink unseen{checking.console, path, 0, 0, false, false};
-        const WalkObserver collector = oidListCollector(checking.released);
-        read = checkDefinitionFile(file, unseen, checking.console, &collector) == CheckResult::Read;
-    }
-    std::fclose(file);
-    if (!read || checking.released.outOfMemory) {
-        std::fprintf(checking.err, "travix-check: cannot read %s\n", path);
-        return Trouble;
-    }
-    if (checking.released.build == NoOidEntry) {
-        std::fprintf(checking.err,
-                     "travix-check: %s holds no module: no header records, or not a MIB "
-                     "travix wrote\n",
-                     path);
-        return Trouble;
-    }
-    return Clean;
 }
 
 bool useColour(const CheckOptions& options, std::FILE* out);
@@ -134,10 +103,17 @@ bool useColour(const CheckOptions& options, std::FILE* out);
 int checkFiles(const CheckOptions& options, char** argv, std::FILE* out, std::FILE* err) {
     // travix reports an unknown type letter on its console; the checker has findings for that, so
     // that console is none (opening a null device would fail in a root without /dev).
-    Checking checking{options, out, err, nullptr, options.baseline, {}, {}};
+    std::FILE* const console = nullptr;
+    const char* baselineName =
+        options.baseline != nullptr && std::strcmp(options.baseline, "-") == 0 ? StandardInputName
+                                                                               : options.baseline;
+    Checking checking{options, out, err, console, options.baseline, baselineName, {}, {}};
     startOidList(checking.released);
     // Without its baseline, no file is checked: a check against nothing would pass them all.
-    int status = options.baseline != nullptr ? readBaseline(checking) : Clean;
+    int status = Clean;
+    if (options.baseline != nullptr &&
+        !readBaseline("travix-check", options.baseline, checking.released, console, err))
+        status = Trouble;
     if (status != Trouble) {
         startRenderer(checking.renderer, *findRenderFormat(options.format), out,
                       useColour(options, out));

@@ -425,11 +425,10 @@ void reportIncompleteHeader(Walk& walk) {
                   message);
 }
 
-bool startCheck(Check& check, std::FILE* file, FindingSink& sink, std::FILE* console,
-                const WalkObserver* observer) {
+// The reader is attached already, to a file or to a text.
+bool startCheck(Check& check, FindingSink& sink, std::FILE* console, const WalkObserver* observer) {
     check.sink = &sink;
     check.observer = observer;
-    attachLineReader(check.reader, file);
     check.headerState = 0;
     clearRunState(check.header, check.counters, check.paths);
     resetMibStream(check.mib);
@@ -491,16 +490,35 @@ CheckResult walkFile(Check& check) {
 
 } // namespace
 
-CheckResult checkDefinitionFile(std::FILE* file, FindingSink& sink, std::FILE* console,
-                                const WalkObserver* observer) {
+namespace {
+
+// `file`, or else the `length` bytes at `text`.
+CheckResult checkDefinitions(std::FILE* file, const char* text, std::size_t length,
+                             FindingSink& sink, std::FILE* console, const WalkObserver* observer) {
     // Large, for the reader's and the stream's buffers: not on the stack.
     Check* check = static_cast<Check*>(std::calloc(1, sizeof(Check)));
     if (check == nullptr)
         return CheckResult::OutOfMemory;
+    if (file != nullptr)
+        attachLineReader(check->reader, file);
+    else
+        attachLineReaderToText(check->reader, text, length);
     CheckResult result = CheckResult::OutOfMemory;
-    if (startCheck(*check, file, sink, console, observer))
+    if (startCheck(*check, sink, console, observer))
         result = walkFile(*check);
     freeNameTable(check->names);
     std::free(check);
     return result;
+}
+
+} // namespace
+
+CheckResult checkDefinitionFile(std::FILE* file, FindingSink& sink, std::FILE* console,
+                                const WalkObserver* observer) {
+    return checkDefinitions(file, nullptr, 0, sink, console, observer);
+}
+
+CheckResult checkDefinitionText(const char* text, std::size_t length, FindingSink& sink,
+                                std::FILE* console, const WalkObserver* observer) {
+    return checkDefinitions(nullptr, text, length, sink, console, observer);
 }

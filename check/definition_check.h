@@ -31,3 +31,7 @@ struct WalkObserver {
 // `observer`, when given, is told what the walk takes, in file order.
 CheckResult checkDefinitionFile(std::FILE* file, FindingSink& sink, std::FILE* console,
                                 const WalkObserver* observer = nullptr);
+
+// The same walk over the `length` bytes at `text`, a definition file read into memory.
+CheckResult checkDefinitionText(const char* text, std::size_t length, FindingSink& sink,
+                                std::FILE* console, const WalkObserver* observer = nullptr);

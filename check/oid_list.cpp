@@ -43,9 +43,10 @@ bool keep(OidList& list, const char* bytes, std::size_t length, std::size_t& at)
     return true;
 }
 
-// Adds an entry under `parent` (NoOidEntry: under enterprises) with the last arc `arc`.
-std::uint32_t addEntry(OidList& list, const char* name, std::size_t length, std::uint32_t parent,
-                       std::int32_t arc, SourcePlace place, bool header) {
+} // namespace
+
+std::uint32_t addOidEntry(OidList& list, const char* name, std::size_t length, std::uint32_t parent,
+                          std::int32_t arc, SourcePlace place, bool header) {
     void* entries = list.entries;
     if (list.outOfMemory || list.count >= NoOidEntry ||
         !grow(entries, list.capacity, list.count + 1, sizeof(OidEntry))) {
@@ -76,9 +77,12 @@ std::uint32_t addEntry(OidList& list, const char* name, std::size_t length, std:
     }
     std::memcpy(out, oid, static_cast<std::size_t>(arcLength) + 1);
     entry.oidAt = oidAt;
+    entry.keyAt = entry.nameAt;
     list.entries[list.count] = entry;
     return static_cast<std::uint32_t>(list.count++);
 }
+
+namespace {
 
 void headerAccepted(void* context, HeaderRecord record, const HeaderValues& header,
                     SourcePlace place) {
@@ -90,8 +94,8 @@ void headerAccepted(void* context, HeaderRecord record, const HeaderValues& head
     const int index = static_cast<int>(record);
     const std::uint32_t parent =
         index == 0 || list.count == 0 ? NoOidEntry : static_cast<std::uint32_t>(list.count - 1);
-    const std::uint32_t added = addEntry(list, names[index], std::strlen(names[index]), parent,
-                                         numbers[index], place, true);
+    const std::uint32_t added = addOidEntry(list, names[index], std::strlen(names[index]), parent,
+                                            numbers[index], place, true);
     if (record == HeaderRecord::Build) {
         list.build = added;
         list.open[0] = added;
@@ -104,8 +108,9 @@ void placed(void* context, const PlacedItem& item, SourcePlace record, const cha
     if (item.depth < 1 || item.depth >= PathTableLevels || list.build == NoOidEntry ||
         (item.what != Placed::Node && item.what != Placed::Object))
         return;
-    const std::uint32_t added = addEntry(list, item.name, static_cast<std::size_t>(item.nameLength),
-                                         list.open[item.depth - 1], item.number, record, false);
+    const std::uint32_t added =
+        addOidEntry(list, item.name, static_cast<std::size_t>(item.nameLength),
+                    list.open[item.depth - 1], item.number, record, false);
     if (item.what == Placed::Node)
         list.open[item.depth] = added;
 }
@@ -129,6 +134,19 @@ int openParentDepth(const OidList& list, const Branch& branch, const char* name,
     return 0;
 }
 
+// The number at `at`, read no further than `end`: the text is not NUL-terminated, and a MIB may
+// end right after its last digit. travix writes numbers that fit 32 bits; more digits wrap.
+bool readArc(const char* at, const char* end, std::int32_t& number) {
+    const bool negative = at < end && *at == '-';
+    const char* digits = negative ? at + 1 : at;
+    std::uint32_t value = 0;
+    const char* c = digits;
+    for (; c < end && *c >= '0' && *c <= '9'; ++c)
+        value = value * 10u + static_cast<std::uint32_t>(*c - '0');
+    number = static_cast<std::int32_t>(negative ? 0u - value : value);
+    return c != digits;
+}
+
 // "::= { parent number }" at `at`: the parent's entry (NoOidEntry for enterprises), its depth on
 // the branch and the number; false when it is not that.
 bool readValue(const OidList& list, const Branch& branch, const char* at, const char* end,
@@ -146,9 +164,7 @@ bool readValue(const OidList& list, const Branch& branch, const char* at, const 
     const bool underEnterprises = nameLength == 11 && std::memcmp(name, "enterprises", 11) == 0;
     parentDepth = underEnterprises ? 0 : openParentDepth(list, branch, name, nameLength);
     parent = parentDepth > 0 ? branch.entries[parentDepth - 1] : NoOidEntry;
-    char* numberEnd = nullptr;
-    number = static_cast<std::int32_t>(std::strtol(blank + 1, &numberEnd, 10));
-    return numberEnd != blank + 1 && (underEnterprises || parent != NoOidEntry);
+    return readArc(blank + 1, end, number) && (underEnterprises || parent != NoOidEntry);
 }
 
 } // namespace
@@ -198,8 +214,8 @@ void readTravixMib(OidList& list, const char* text, std::size_t length) {
             readValue(list, branch, tabs + sizeof identifier - 1, textEnd, parent, parentDepth,
                       number)) {
             const bool header = headerNodes < 4;
-            const std::uint32_t added = addEntry(list, at, static_cast<std::size_t>(tabs - at),
-                                                 parent, number, place, header);
+            const std::uint32_t added = addOidEntry(list, at, static_cast<std::size_t>(tabs - at),
+                                                    parent, number, place, header);
             if (header && ++headerNodes == 4)
                 list.build = added;
             branch.depth = parentDepth;
@@ -211,9 +227,48 @@ void readTravixMib(OidList& list, const char* text, std::size_t length) {
             objectLine = line;
         } else if (object != nullptr && textEnd - at > 1 && at[0] == '\t' &&
                    readValue(list, branch, at + 1, textEnd, parent, parentDepth, number)) {
-            addEntry(list, object, objectLength, parent, number, SourcePlace{objectLine, 1}, false);
+            addOidEntry(list, object, objectLength, parent, number, SourcePlace{objectLine, 1},
+                        false);
             object = nullptr;
         }
         at = lineEnd + 1;
     }
+}
+
+bool foldOidKeys(OidList& list, std::size_t skip) {
+    for (std::size_t i = 0; i < list.count && !list.outOfMemory; ++i) {
+        const std::size_t length = std::strlen(list.text + list.entries[i].nameAt);
+        std::size_t at = 0;
+        if (!makeRoom(list, length, at)) {
+            list.outOfMemory = true;
+            break;
+        }
+        // The name is read from the text anew: making room may have moved it.
+        const char* name = list.text + list.entries[i].nameAt;
+        char* key = list.text + at;
+        std::size_t kept = 0;
+        std::size_t seen = 0;
+        for (std::size_t c = 0; c < length; ++c) {
+            const char byte = name[c];
+            if (byte == '-' || byte == '_' || byte == '.')
+                continue;
+            if (seen++ < skip)
+                continue;
+            key[kept++] = byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte;
+        }
+        key[kept] = '\0';
+        list.entries[i].keyAt = at;
+    }
+    return !list.outOfMemory;
+}
+
+bool oidHeaderEntries(const OidList& list, std::uint32_t (&header)[4]) {
+    std::uint32_t at = list.build;
+    for (int level = 3; level >= 0; --level) {
+        if (at == NoOidEntry)
+            return false;
+        header[level] = at;
+        at = list.entries[at].parent;
+    }
+    return true;
 }

@@ -87,8 +87,9 @@ void printCheckHelp(std::FILE* out) {
         "A FILE of - is standard input.\n"
         "\n"
         "  --werror              warnings fail the check too\n"
-        "  --baseline OLD        released OIDs keep their meaning: every node and object of OLD,\n"
-        "                        an earlier definition file or a MIB travix wrote from one, must\n"
+        "  --baseline OLD        released OIDs keep their meaning: every node and object of OLD\n"
+        "                        (an earlier definition file, a MIB travix wrote from one, or the\n"
+        "                        module travix-dump wrote; a pipe, or - for standard input) must\n"
         "                        keep its OID, and no OID of OLD may name another\n"
         "  --format=FORMAT       text (the default), json, or sarif (SARIF 2.1.0)\n"
         "  --color=WHEN          auto (the default: on a terminal, unless NO_COLOR is set),\n"
@@ -162,6 +163,13 @@ CheckOptions parseCheckOptions(int argc, char** argv) {
     }
     if (options.action == CommandAction::Check && options.fileCount == 0)
         fail(options, "%s", "no definition file given");
+    // Standard input is read once: by the baseline or by a file, not both.
+    const bool baselineReadsStandardInput =
+        options.baseline != nullptr && std::strcmp(options.baseline, "-") == 0;
+    for (int i = 0; i < options.fileCount && options.action == CommandAction::Check; ++i)
+        if (baselineReadsStandardInput && std::strcmp(argv[options.files[i]], "-") == 0)
+            fail(options, "%s",
+                 "--baseline - reads standard input; the definition files must then be named");
     return options;
 }
 

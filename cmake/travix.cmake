@@ -1,5 +1,5 @@
 # travix_add_mib(<target> DEFINITION <definition file> OUTPUT <MIB file> [CHECK ON|OFF]
-#                [BASELINE <released definition file or MIB>]
+#                [BASELINE <released definition file, MIB or strict module>]
 #                [FORMAT smiv2|identifiers|tree|json] [MODULE <name>] [PREFIX <prefix>])
 #
 # Adds <target>, built by default, that converts the definition file into the MIB file with
@@ -10,18 +10,22 @@
 #
 # First travix::travix-check checks the definition file: its findings are shown in the build
 # output, and an error (a name SNMP tools refuse or misread, a record that would not reach the
-# MIB) fails the build before anything is converted. CHECK OFF leaves the check out for this
+# MIB) fails the build before anything is converted. CHECK OFF lets those findings pass for this
 # target; the variable TRAVIX_CHECK set to OFF (e.g. -DTRAVIX_CHECK=OFF) for every target.
-# BASELINE names the definition file (or the MIB) of the last release, relative to the current
-# source directory: the check then also fails when a released OID changed its meaning.
+# BASELINE names what was released last, relative to the current source directory: its
+# definition file, the MIB travix wrote or the module travix-dump wrote. The build then fails
+# when a released OID moved, was given to another name or is gone, with every form and with
+# CHECK OFF too: a MIB that moves a released OID makes managers read wrong values.
 #
 # travix itself always exits with status 0; the build step fails instead when travix reports
 # anything but a clean run (see travix_run.cmake), and the incomplete MIB file is removed.
 #
 # FORMAT writes the file with travix::travix-dump instead: FORMAT smiv2 a strict SMIv2 module, named
 # MODULE (by default from the enterprise and unit names), every descriptor after PREFIX.
-# travix-dump checks the file as travix-check does and writes nothing when it finds an error, so
-# the check is always on. LAST-UPDATED is SOURCE_DATE_EPOCH where the build sets it.
+# travix-dump checks the file as travix-check does and writes nothing when it finds an error: a
+# strict module cannot be written from such a file, so CHECK OFF is refused with FORMAT (and
+# TRAVIX_CHECK leaves FORMAT targets checked). With BASELINE it also refuses a file that moves a
+# released OID. LAST-UPDATED is SOURCE_DATE_EPOCH where the build sets it.
 set_property(GLOBAL PROPERTY TRAVIX_RUN_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/travix_run.cmake)
 
 function(travix_add_mib target)
@@ -34,6 +38,12 @@ function(travix_add_mib target)
                 "[BASELINE <file>] "
                 "[FORMAT smiv2|identifiers|tree|json [MODULE <name>] [PREFIX <prefix>]])")
     endif()
+    if(mib_FORMAT AND DEFINED mib_CHECK AND NOT mib_CHECK)
+        message(FATAL_ERROR
+                "travix_add_mib(${target}): CHECK OFF cannot apply to FORMAT ${mib_FORMAT}: "
+                "travix-dump writes no module from a file with an error. Leave CHECK out, or "
+                "drop FORMAT to convert with travix as it is.")
+    endif()
     if(DEFINED mib_CHECK)
         set(check ${mib_CHECK})
     elseif(DEFINED TRAVIX_CHECK)
@@ -41,17 +51,24 @@ function(travix_add_mib target)
     else()
         set(check ON)
     endif()
+    set(baseline "")
+    set(baseline_depends "")
+    if(mib_BASELINE)
+        get_filename_component(baseline ${mib_BASELINE} ABSOLUTE
+                               BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+        set(baseline_depends ${baseline})
+    endif()
+    # With CHECK OFF, travix-check still runs when there is a baseline: it is never dropped.
     set(check_program "")
     set(check_depends "")
-    set(baseline "")
-    if(check)
+    if(check OR baseline)
         set(check_program $<TARGET_FILE:travix::travix-check>)
-        set(check_depends travix::travix-check)
-        if(mib_BASELINE)
-            get_filename_component(baseline ${mib_BASELINE} ABSOLUTE
-                                   BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
-            list(APPEND check_depends ${baseline})
-        endif()
+        set(check_depends travix::travix-check ${baseline_depends})
+    endif()
+    if(check)
+        set(findings_fail ON)
+    else()
+        set(findings_fail OFF)
     endif()
     get_filename_component(definition ${mib_DEFINITION} ABSOLUTE
                            BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
@@ -68,11 +85,16 @@ function(travix_add_mib target)
         if(mib_PREFIX)
             list(APPEND options -p ${mib_PREFIX})
         endif()
-        # travix-dump writes the file whole or not at all, and exits 1 on a finding.
+        if(baseline)
+            list(APPEND options --baseline ${baseline})
+        endif()
+        # travix-dump writes the file whole or not at all, and exits 1 on a finding. The last
+        # build's file goes first, so that a refused file leaves no module behind, as with travix.
         add_custom_command(OUTPUT ${output}
             COMMAND ${CMAKE_COMMAND} -E make_directory ${output_directory}
+            COMMAND ${CMAKE_COMMAND} -E remove -f ${output}
             COMMAND travix::travix-dump ${options} -o ${output} ${definition}
-            DEPENDS ${definition} travix::travix-dump
+            DEPENDS ${definition} travix::travix-dump ${baseline_depends}
             COMMENT "Generating ${mib_FORMAT} ${mib_OUTPUT} from ${mib_DEFINITION}"
             VERBATIM)
         add_custom_target(${target} ALL DEPENDS ${output})
@@ -84,7 +106,7 @@ function(travix_add_mib target)
         COMMAND ${CMAKE_COMMAND} -DTRAVIX=$<TARGET_FILE:travix::travix>
                 -DDEFINITION=${definition} -DOUTPUT_DIRECTORY=${output_directory}
                 -DOUTPUT_NAME=${output_name} -DCHECK=${check_program} -DBASELINE=${baseline}
-                -P ${run_script}
+                -DFINDINGS_FAIL=${findings_fail} -P ${run_script}
         DEPENDS ${definition} travix::travix ${check_depends} ${run_script}
         COMMENT "Generating MIB ${mib_OUTPUT} from ${mib_DEFINITION}"
         VERBATIM)

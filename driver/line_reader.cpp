@@ -20,8 +20,18 @@ void fillReach(LineReader& reader) {
     reader.next = 0;
     reader.end = left;
     while (reader.end < ChunkReach && !reader.atEnd && !reader.failed) {
-        const std::size_t got =
-            std::fread(reader.buffer + reader.end, 1, InputBufferSize - reader.end, reader.file);
+        const std::size_t room = InputBufferSize - reader.end;
+        if (reader.file == nullptr) {
+            const std::size_t got = reader.textLeft < room ? reader.textLeft : room;
+            if (got > 0) // an empty text may have no address
+                std::memcpy(reader.buffer + reader.end, reader.text, got);
+            reader.text += got;
+            reader.textLeft -= got;
+            reader.end += got;
+            reader.atEnd = reader.textLeft == 0;
+            continue;
+        }
+        const std::size_t got = std::fread(reader.buffer + reader.end, 1, room, reader.file);
         reader.end += got;
         if (got == 0) {
             if (std::ferror(reader.file))
@@ -36,6 +46,8 @@ void fillReach(LineReader& reader) {
 
 void attachLineReader(LineReader& reader, std::FILE* file) {
     reader.file = file;
+    reader.text = nullptr;
+    reader.textLeft = 0;
     reader.next = 0;
     reader.end = 0;
     reader.atEnd = false;
@@ -78,4 +90,14 @@ std::size_t trimLineEnd(char* line) {
     const std::size_t length = std::strcspn(line, "\r\n");
     line[length] = '\0';
     return length;
+}
+
+void attachLineReaderToText(LineReader& reader, const char* text, std::size_t length) {
+    reader.file = nullptr;
+    reader.text = text;
+    reader.textLeft = length;
+    reader.next = 0;
+    reader.end = 0;
+    reader.atEnd = false;
+    reader.failed = false;
 }

@@ -9,7 +9,9 @@
 constexpr std::size_t InputBufferSize = 64 * 1024;
 
 struct LineReader {
-    std::FILE* file;
+    std::FILE* file;  // null when the reader reads from memory
+    const char* text; // what is left of the text read from memory
+    std::size_t textLeft;
     std::size_t next; // first unread byte in buffer
     std::size_t end;  // one past the last byte in buffer
     bool atEnd;       // the file has nothing more to give
@@ -21,6 +23,9 @@ struct LineReader {
 enum class ChunkResult { Line, EndOfInput, ReadFailed };
 
 void attachLineReader(LineReader& reader, std::FILE* file);
+// Reads `length` bytes at `text`, which must stay valid while the reader is used, with the same
+// rules as a file: the text is copied into the buffer as a file's bytes would be.
+void attachLineReaderToText(LineReader& reader, const char* text, std::size_t length);
 
 // Reads one chunk: it stops after a line feed, at end of input, or after MaxLineLength
 // characters. A CR LF pair counts as one line feed, one character; any other CR is an ordinary

@@ -7,6 +7,7 @@
 #include "../driver/file_names.h"
 #include "../driver/same_file.h"
 #include "conformance.h"
+#include "dump_baseline.h"
 #include "dump_options.h"
 #include "file_system.h"
 #include "formats.h"
@@ -68,10 +69,24 @@ int readModule(DumpRun& run, std::FILE* definitions) {
     // that console is none.
     // The checker's warnings are about travix's own MIB text, which this module does not share.
     FindingSink sink{run.err, settings.definitionPath, 0, 0, true, false};
-    const WalkObserver collector = moduleCollector(run.module);
+    WalkObserver collector = moduleCollector(run.module);
+    // The released OIDs are read before the file: no finding is given against nothing.
+    DumpBaseline baseline{};
+    const bool guarded = settings.baselinePath != nullptr;
+    if (guarded && !startDumpBaseline(baseline, settings.baselinePath, nullptr, run.err)) {
+        freeDumpBaseline(baseline);
+        return Trouble;
+    }
+    if (guarded)
+        collector = alsoListOids(baseline, collector);
     errno = 0;
     const CheckResult result = checkDefinitionFile(definitions, sink, nullptr, &collector);
     const int readError = errno;
+    const BaselineVerdict verdict =
+        guarded && result == CheckResult::Read
+            ? compareDumpBaseline(baseline, sink, settings.definitionPath, run.err)
+            : BaselineVerdict::Kept;
+    freeDumpBaseline(baseline);
     if (result == CheckResult::ReadFailed) {
         errno = readError;
         return trouble(run.err, "cannot read", settings.definitionPath);
@@ -80,6 +95,8 @@ int readModule(DumpRun& run, std::FILE* definitions) {
         std::fprintf(run.err, "travix-dump: out of memory reading %s\n", settings.definitionPath);
         return Trouble;
     }
+    if (verdict == BaselineVerdict::Trouble)
+        return Trouble;
     if (sink.errors > 0)
         return Refused;
     if (settings.moduleName != nullptr)

@@ -10,7 +10,17 @@
 
 namespace {
 
-enum class Takes { Format, Output, Module, Prefix, Organization, Contact, Description, Arc };
+enum class Takes {
+    Format,
+    Output,
+    Module,
+    Prefix,
+    Organization,
+    Contact,
+    Description,
+    Arc,
+    Baseline
+};
 
 struct OptionName {
     char shortName; // 0 for none
@@ -23,6 +33,7 @@ constexpr OptionName Options[] = {
     {'m', "module", Takes::Module},           {'p', "prefix", Takes::Prefix},
     {0, "organization", Takes::Organization}, {0, "contact", Takes::Contact},
     {0, "description", Takes::Description},   {0, "conformance-arc", Takes::Arc},
+    {0, "baseline", Takes::Baseline},
 };
 
 void fail(DumpOptions& options, const char* format, const char* what) {
@@ -103,6 +114,9 @@ void take(DumpOptions& options, Takes takes, const char* value) {
          : takes == Takes::Contact    ? settings.contact
                                       : settings.description) = value;
         return;
+    case Takes::Baseline:
+        settings.baselinePath = value;
+        return;
     case Takes::Arc:
         if (!parseArc(value, settings.conformanceArc))
             fail(options, "conformance arc '%s' must be a number from 0 to 2147483647", value);
@@ -164,6 +178,10 @@ void printDumpHelp(std::FILE* out) {
         "      --description TEXT   the module's DESCRIPTION\n"
         "      --conformance-arc N  the arc of the conformance node under the build node\n"
         "                           (default 0, which no record takes)\n"
+        "      --baseline OLD       refuse, as travix-check --baseline does, a file that moves\n"
+        "                           an OID of OLD: the released definition file, travix's MIB\n"
+        "                           or the module travix-dump wrote (a pipe, or - for standard\n"
+        "                           input)\n"
         "      --help               show this help and exit\n"
         "      --version            show the version and exit\n"
         "\n"
@@ -204,5 +222,12 @@ DumpOptions parseDumpOptions(int argc, char** argv) {
     }
     if (options.action == DumpAction::Dump && options.settings.definitionPath == nullptr)
         fail(options, "%s", "no definition file given");
+    // Standard input is read once: by the baseline or by the definition file, not both.
+    const DumpSettings& settings = options.settings;
+    if (options.action == DumpAction::Dump && settings.baselinePath != nullptr &&
+        std::strcmp(settings.baselinePath, "-") == 0 &&
+        std::strcmp(settings.definitionPath, "-") == 0)
+        fail(options, "%s",
+             "--baseline - reads standard input; the definition file must then be named");
     return options;
 }

@@ -1,5 +1,6 @@
 // travix-dump's command line: [-f FORMAT] [-o FILE] [-m NAME] [-p PREFIX] [--organization TEXT]
-// [--contact TEXT] [--description TEXT] [--conformance-arc N] FILE, --help, --version.
+// [--contact TEXT] [--description TEXT] [--conformance-arc N] [--baseline OLD] FILE, --help,
+// --version.
 #pragma once
 
 #include "dump_settings.h"

@@ -24,6 +24,7 @@ struct DumpSettings {
     const char* description;
     std::int32_t conformanceArc; // the conformance node's arc under the build node
     const char* definitionPath;
+    const char* baselinePath; // --baseline; null for none, "-" for standard input
 };
 
 // The module's name as written: -m's, or the one made from the header.

@@ -5,6 +5,8 @@
 //   stdout.txt   the exact findings
 //   status.txt   the exit status
 //   about.txt    one line: the behaviour the case shows
+//   baseline.def when present, the release: checked as `travix-check --baseline=baseline.def
+//                input.def`
 //
 // Nothing may reach standard error. Run one case alone with
 // --gtest_filter='CheckCases/CheckCase.Reports/<folder>'.
@@ -28,8 +30,13 @@ TEST_P(CheckCase, Reports) {
     const std::string scratch = makeScratchDirectory();
     ASSERT_FALSE(scratch.empty());
     writeFileBytes(scratch + "/input.def", readFileBytes(source + "input.def"));
+    std::vector<std::string> arguments{"input.def"};
+    if (fileExists(source + "baseline.def")) {
+        writeFileBytes(scratch + "/baseline.def", readFileBytes(source + "baseline.def"));
+        arguments.insert(arguments.begin(), "--baseline=baseline.def");
+    }
 
-    const ProgramRun run = runProgram(CHECK_BINARY, {"input.def"}, scratch);
+    const ProgramRun run = runProgram(CHECK_BINARY, arguments, scratch);
 
     SCOPED_TRACE(readFileBytes(source + "about.txt"));
     // Findings go to a text stream: on Windows each line ends in CR LF.

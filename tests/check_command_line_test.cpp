@@ -143,11 +143,31 @@ TEST_F(CommandLine, BaselineGuardsReleasedOids) {
                   "fan.count = i, 1\nfan.rpm = i, 2\npsu.volts = i, 1\n",
          {"counter64"},
          0},
-        {"a record inserted moves the ones after it",
+        {"a record inserted moves the ones after it: one cause, one finding",
          header + "ident.model = s, 1\nident.host = s, 4\nident.serial = s, 2\n"
                   "ident.vendor = s, 3\nfan.count = i, 1\n",
-         {"oid-changed", "oid-reused", "oid-changed", "oid-reused"},
+         {"oid-reused"},
          1},
+        {"a subtree inserted moves every record after it: still one finding",
+         header + "ident.model = s, 1\nident.serial = s, 2\nident.vendor = s, 3\n"
+                  "psu.volts = i, 1\npsu.amps = i, 2\nfan.count = i, 1\n",
+         {"oid-reused"},
+         1},
+        {"two runs inserted apart are two causes",
+         header + "ident.model = s, 1\nident.host = s, 1\nident.serial = s, 2\n"
+                  "ident.vendor = s, 3\nfan.speed = i, 1\nfan.count = i, 1\n",
+         {"oid-reused", "oid-reused"},
+         1},
+        {"a record renamed at its OID: lookups by name break, values do not",
+         header + "ident.model = s, 1\nident.serial = s, 2\nident.maker = s, 3\n"
+                  "fan.count = i, 1\n",
+         {"oid-renamed"},
+         0},
+        {"a node renamed renames what is under it: one warning",
+         header + "ident.model = s, 1\nident.serial = s, 2\nident.vendor = s, 3\n"
+                  "cooling.count = i, 1\n",
+         {"oid-renamed"},
+         0},
         {"a record deleted gives its OID to the next",
          header + "ident.model = s, 1\nident.vendor = s, 3\nfan.count = i, 1\n",
          {"oid-reused", "oid-changed"},
@@ -167,7 +187,15 @@ TEST_F(CommandLine, BaselineGuardsReleasedOids) {
          {},
          0},
     };
-    for (const char* baseline : {"released.def", "released.mib"}) {
+    const ProgramRun strict =
+        runProgram(DUMP_BINARY, {"-o", "released.smi", "released.def"}, scratch);
+    ASSERT_EQ(strict.exitStatus, 0) << strict.err;
+    const ProgramRun prefixed =
+        runProgram(DUMP_BINARY, {"-p", "zv", "-o", "prefixed.smi", "released.def"}, scratch);
+    ASSERT_EQ(prefixed.exitStatus, 0) << prefixed.err;
+    // The same from every form of the release: its definition file, travix's MIB, and the
+    // strict module travix-dump wrote, with or without a prefix.
+    for (const char* baseline : {"released.def", "released.mib", "released.smi", "prefixed.smi"}) {
         for (const Case& c : cases) {
             writeFileBytes(scratch + "/changed.def", c.definitions);
             const ProgramRun run =
@@ -189,16 +217,18 @@ TEST_F(CommandLine, BaselineFindingsNameBothFiles) {
     writeFileBytes(scratch + "/changed.def", header + "a.w = s, 3\na.x = s, 1\na.y = s, 2\n");
     const ProgramRun run =
         runProgram(CHECK_BINARY, {"changed.def", "--baseline=released.def"}, scratch);
-    const char* const moved =
-        "changed.def:6:1: error: 'a-x' now has OID 1.3.6.1.4.1.555.5.2.7.1.2, released as "
-        "1.3.6.1.4.1.555.5.2.7.1.1: a manager that has the released MIB reads the wrong value, "
-        "or none, under the old OID; keep the released records in their order (a subtree's "
-        "records together) and add new ones after them [oid-changed]\n";
-    EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), asMibOnDisk(moved));
-    EXPECT_NE(run.out.find(asMibOnDisk("released.def:5:1: note: 'a-x' is released here, at OID "
-                                       "1.3.6.1.4.1.555.5.2.7.1.1\n")),
-              std::string::npos)
-        << run.out;
+    const char* const inserted =
+        "changed.def:5:1: error: 'a-w' comes before released records: OID "
+        "1.3.6.1.4.1.555.5.2.7.1.1, released for 'a-x', now names it, and 2 released names move "
+        "to other OIDs: a manager that has the released MIB reads the wrong value, or none, "
+        "under the old OIDs; move the new records after the released ones (a subtree's records "
+        "together) [oid-reused]\n"
+        "released.def:5:1: note: 'a-x' is released here, at OID 1.3.6.1.4.1.555.5.2.7.1.1, "
+        "which the new record takes; it now has OID 1.3.6.1.4.1.555.5.2.7.1.2, the first of the "
+        "2 names moved\n"
+        "released.def:6:1: note: 'a-y' is released here, at OID 1.3.6.1.4.1.555.5.2.7.1.2; it "
+        "now has OID 1.3.6.1.4.1.555.5.2.7.1.3, the last of the 2 names moved\n";
+    EXPECT_EQ(run.out, asMibOnDisk(inserted));
     EXPECT_EQ(run.exitStatus, 1);
 
     // A baseline that cannot be read checks nothing: trouble, not a pass.
@@ -290,8 +320,9 @@ TEST_F(CommandLine, BaselineMibReadsAsTravixPlacedIt) {
         runProgram(CHECK_BINARY, {"--baseline=released.def", "changed.def"}, scratch);
     const ProgramRun fromMib =
         runProgram(CHECK_BINARY, {"--baseline=released.mib", "changed.def"}, scratch);
-    EXPECT_NE(fromMib.out.find("'a-y' now has OID 1.3.6.1.4.1.555.5.2.7.1.3, released as "
-                               "1.3.6.1.4.1.555.5.2.7.1.2"),
+    EXPECT_NE(fromMib.out.find("'a-w' comes before released records: OID "
+                               "1.3.6.1.4.1.555.5.2.7.1.2, released for 'a-y', now names it, and "
+                               "1 released name moves to another OID"),
               std::string::npos)
         << fromMib.out;
     EXPECT_EQ(fromMib.exitStatus, 1);
@@ -324,7 +355,7 @@ TEST_F(CommandLine, BaselineMibReadsAsTravixPlacedIt) {
         writeFileBytes(scratch + "/changed.def", header + names.changed);
         const ProgramRun emptyFromMib =
             runProgram(CHECK_BINARY, {"--baseline=released.mib", "changed.def"}, scratch);
-        EXPECT_NE(emptyFromMib.out.find("[oid-changed]"), std::string::npos) << emptyFromMib.out;
+        EXPECT_NE(emptyFromMib.out.find("[oid-reused]"), std::string::npos) << emptyFromMib.out;
         EXPECT_EQ(
             findingsOnly(emptyFromMib.out),
             findingsOnly(
@@ -334,3 +365,62 @@ TEST_F(CommandLine, BaselineMibReadsAsTravixPlacedIt) {
 }
 
 } // namespace
+
+// Where a baseline may come from, and what it may not be: a pipe and standard input are read as
+// a named file is; a baseline of another device is one error, not a finding on every record.
+TEST_F(CommandLine, BaselineSources) {
+    const std::string header = "acme = 555\nrouter = 5\nver = 2\nbld = 7\n";
+    writeFileBytes(scratch + "/released.def", header + "a.x = s, 1\na.y = s, 2\n");
+    writeFileBytes(scratch + "/changed.def", header + "a.w = s, 3\na.x = s, 1\na.y = s, 2\n");
+    writeFileBytes(scratch + "/switch.def",
+                   "acme = 555\nswitch = 6\nver = 2\nbld = 7\na.x = s, 1\na.y = s, 2\n");
+    const ProgramRun byName =
+        runProgram(CHECK_BINARY, {"--baseline=released.def", "changed.def"}, scratch);
+    ASSERT_EQ(byName.exitStatus, 1);
+
+    const ProgramRun otherDevice =
+        runProgram(CHECK_BINARY, {"--baseline=released.def", "switch.def"}, scratch);
+    EXPECT_EQ(otherDevice.out, "");
+    EXPECT_EQ(otherDevice.err,
+              asMibOnDisk("travix-check: switch.def is not of the device of its baseline "
+                          "released.def: the file is of enterprise 'acme' 555, unit 'switch' 6; "
+                          "the baseline is of enterprise 'acme' 555, unit 'router' 5: a baseline "
+                          "guards the released OIDs of its own device only, so give each "
+                          "device's file its own baseline\n"));
+    EXPECT_EQ(otherDevice.exitStatus, 2);
+
+    const ProgramRun bothStandardInput =
+        runProgram(CHECK_BINARY, {"--baseline", "-", "-"}, scratch);
+    EXPECT_EQ(bothStandardInput.exitStatus, 2);
+    EXPECT_EQ(bothStandardInput.err.rfind("travix-check: --baseline - reads standard input; the "
+                                          "definition files must then be named",
+                                          0),
+              0u)
+        << bothStandardInput.err;
+
+#ifdef _WIN32
+    GTEST_SKIP() << "pipes are given by the POSIX shell";
+#else
+    // A pipe cannot be rewound: the baseline is read whole before it is looked at.
+    const struct {
+        const char* about;
+        const char* command;
+        const char* shownAs;
+    } piped[] = {
+        {"a pipe", "exec \"$0\" --baseline <(cat released.def) changed.def", "/dev/fd/"},
+        {"standard input", "exec \"$0\" --baseline - changed.def <released.def", "<stdin>:5:1"},
+        {"travix's MIB from a pipe", "exec \"$0\" --baseline <(cat released.mib) changed.def",
+         "/dev/fd/"},
+    };
+    ASSERT_EQ(runTravix({"released.def", "released.mib"}, scratch).exitStatus, 0);
+    for (const auto& source : piped) {
+        const ProgramRun run =
+            runProgram("/bin/bash", {"-c", source.command, CHECK_BINARY}, scratch);
+        EXPECT_EQ(run.exitStatus, 1) << source.about << "\n" << run.err;
+        EXPECT_EQ(run.out.substr(0, run.out.find('\n')),
+                  byName.out.substr(0, byName.out.find('\n')))
+            << source.about;
+        EXPECT_NE(run.out.find(source.shownAs), std::string::npos) << source.about << run.out;
+    }
+#endif
+}

@@ -9,6 +9,7 @@
 //   output.txt   when present, the file the run must write as output.txt; when absent, the run
 //                must write none
 //   about.txt    one line: the behaviour the case shows
+//   baseline.def when present, copied beside input.def (for --baseline)
 //
 // The tests run with SOURCE_DATE_EPOCH=1765584000 (2025-12-13 00:00 UTC). Run one case alone
 // with --gtest_filter='DumpCases/DumpCase.Writes/<folder>'.
@@ -41,6 +42,8 @@ TEST_P(DumpCase, Writes) {
     const std::string scratch = makeScratchDirectory();
     ASSERT_FALSE(scratch.empty());
     writeFileBytes(scratch + "/input.def", readFileBytes(source + "input.def"));
+    if (fileExists(source + "baseline.def"))
+        writeFileBytes(scratch + "/baseline.def", readFileBytes(source + "baseline.def"));
 
     const ProgramRun run =
         runProgram(DUMP_BINARY, lines(readFileBytes(source + "args.txt")), scratch);

@@ -17,12 +17,7 @@ struct Chunks {
     ChunkResult end;
 };
 
-Chunks readAll(const std::string& bytes) {
-    std::FILE* file = std::tmpfile();
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::rewind(file);
-    static LineReader reader;
-    attachLineReader(reader, file);
+Chunks readFrom(LineReader& reader) {
     Chunks chunks{{}, ChunkResult::Line};
     char* text = nullptr;
     std::size_t length = 0;
@@ -32,7 +27,22 @@ Chunks readAll(const std::string& bytes) {
             << "chunk of " << length << " bytes";
         chunks.lines.emplace_back(text, length);
     }
+    return chunks;
+}
+
+// Reads `bytes` from a file and from memory; both must give the same chunks.
+Chunks readAll(const std::string& bytes) {
+    std::FILE* file = std::tmpfile();
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::rewind(file);
+    static LineReader reader;
+    attachLineReader(reader, file);
+    const Chunks chunks = readFrom(reader);
     std::fclose(file);
+    attachLineReaderToText(reader, bytes.data(), bytes.size());
+    const Chunks fromText = readFrom(reader);
+    EXPECT_EQ(fromText.lines, chunks.lines) << "read from memory";
+    EXPECT_EQ(fromText.end, chunks.end) << "read from memory";
     return chunks;
 }
 

@@ -85,10 +85,18 @@ file(READ ${source}/sensor.def appended)
 string(REPLACE "probe.serial = s, 3\n" "probe.model = s, 9\nprobe.serial = s, 3\n" inserted
        "${appended}")
 file(WRITE ${source}/sensor.def "${inserted}")
-run("build with a record inserted before released ones" fails ${CMAKE_COMMAND} --build ${build})
-if(NOT output MATCHES "sensor.def:9:1: error: 'probe-serial' now has OID [^\n]*\\[oid-changed\\]"
-   OR NOT output MATCHES "released/sensor.def:8:1: note: 'probe-serial' is released here")
-    message(FATAL_ERROR "the build must show the baseline's findings:\n${output}")
+set(inserted_finding "sensor.def:8:1: error: 'probe-model' comes before released records: [^\n]*\\[oid-reused\\]")
+set(released_note "released/sensor.def:8:1: note: 'probe-serial' is released here")
+# Each target alone: the strict module's, built by travix-dump, is held to the baseline too.
+foreach(target sensor_mib sensor_strict_mib)
+    run("build ${target} with a record inserted before released ones" fails
+        ${CMAKE_COMMAND} --build ${build} --target ${target})
+    if(NOT output MATCHES "${inserted_finding}" OR NOT output MATCHES "${released_note}")
+        message(FATAL_ERROR "the build must show the baseline's finding:\n${output}")
+    endif()
+endforeach()
+if(EXISTS ${strict} OR EXISTS ${mib})
+    message(FATAL_ERROR "a module that moves released OIDs was left in the build")
 endif()
 file(WRITE ${source}/sensor.def "${appended}")
 
@@ -142,6 +150,17 @@ endif()
 
 run("configure without the check" succeeds ${CMAKE_COMMAND} -S ${source} -B ${build}
     -DTRAVIX_CHECK=OFF)
+# The check off lets findings pass, never the baseline's: both targets still refuse the insertion.
+file(WRITE ${source}/sensor.def "${inserted}")
+foreach(target sensor_mib sensor_strict_mib)
+    run("build ${target} unchecked, with a record inserted before released ones" fails
+        ${CMAKE_COMMAND} --build ${build} --target ${target})
+    if(NOT output MATCHES "${inserted_finding}" OR output MATCHES "CHECK OFF to convert")
+        message(FATAL_ERROR "the baseline must hold with the check off, and not advise it:\n"
+                            "${output}")
+    endif()
+endforeach()
+file(WRITE ${source}/sensor.def "${resumed}")
 # The strict module is always checked: travix-dump writes none from a file with an error.
 run("build with a resumed subtree, unchecked" succeeds ${CMAKE_COMMAND} --build ${build}
     --target sensor_mib)

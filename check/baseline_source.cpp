@@ -1,0 +1,59 @@
+// A pipe cannot be rewound, so the baseline is read into memory before anything looks at it.
+#include "baseline_source.h"
+
+#include "../driver/file_names.h"
+#include "definition_check.h"
+#include "standard_input.h"
+#include "whole_stream.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+bool readBaseline(const char* program, const char* path, OidList& released, std::FILE* console,
+                  std::FILE* err) {
+    const bool standardInput = std::strcmp(path, "-") == 0;
+    const char* shown = standardInput ? "<stdin>" : path;
+    errno = 0;
+    std::FILE* file =
+        standardInput ? (useStandardInputInBinary() ? stdin : nullptr) : openNamedFile(path, "rb");
+    if (file == nullptr) {
+        std::fprintf(err, "%s: cannot open %s: %s\n", program, shown,
+                     errno != 0 ? std::strerror(errno) : "unknown error");
+        return false;
+    }
+    std::size_t length = 0;
+    errno = 0;
+    char* text = readWholeStream(file, length);
+    const int readError = errno;
+    if (!standardInput)
+        std::fclose(file);
+    if (text == nullptr) {
+        std::fprintf(err, "%s: cannot read %s: %s\n", program, shown,
+                     readError != 0 ? std::strerror(readError) : "read error or out of memory");
+        return false;
+    }
+    bool read = true;
+    if (isTravixMib(text, length)) {
+        readTravixMib(released, text, length);
+    } else if (isStrictModule(text, length)) {
+        readStrictModule(released, text, length);
+    } else {
+        FindingSink unseen{console, shown, 0, 0, false, false};
+        const WalkObserver collector = oidListCollector(released);
+        read = checkDefinitionText(text, length, unseen, console, &collector) == CheckResult::Read;
+    }
+    std::free(text);
+    if (!read || released.outOfMemory) {
+        std::fprintf(err, "%s: out of memory reading %s\n", program, shown);
+        return false;
+    }
+    if (released.build == NoOidEntry) {
+        std::fprintf(err,
+                     "%s: %s holds no module: not a definition file with its four header "
+                     "records, a MIB travix wrote, or a module travix-dump wrote\n",
+                     program, shown);
+        return false;
+    }
+    return true;
+}
