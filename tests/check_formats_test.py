@@ -27,8 +27,8 @@ def run(command, cwd):
 
 
 def utf8_name(path):
-    """Whether JSON can give the name back exactly: it is UTF-8, with no '\\' that a URI turns
-    into '/'."""
+    """Whether JSON and SARIF give the name back exactly: it is UTF-8, with no '\\' (which a URI
+    turns into '/')."""
     try:
         path.decode("utf-8")
     except UnicodeDecodeError:

@@ -11,10 +11,11 @@ execute_process(COMMAND ${GENERATE} 200000 1 OUTPUT_FILE ${definition} RESULT_VA
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "generate_definitions failed (${status})")
 endif()
-set(ENV{SOURCE_DATE_EPOCH} 1765584000)
+# The date is set for travix-dump alone: string(TIMESTAMP) would read it too.
 string(TIMESTAMP started "%s" UTC)
-execute_process(COMMAND ${DUMP} -o ${module} ${definition} RESULT_VARIABLE status
-                ERROR_VARIABLE err TIMEOUT ${LIMIT})
+execute_process(COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=1765584000
+                        ${DUMP} -o ${module} ${definition}
+                RESULT_VARIABLE status ERROR_VARIABLE err TIMEOUT ${LIMIT})
 string(TIMESTAMP ended "%s" UTC)
 math(EXPR seconds "${ended} - ${started}")
 if(NOT status EQUAL 0)
