@@ -2,8 +2,8 @@
 """travix-check's JSON and SARIF hold every finding of every file, and stay valid JSON whatever
 bytes a file's name holds.
 
-Runs the checker over the proof files and a file whose name holds bytes that are not UTF-8, in
-both formats, parses the output, and checks that it holds the same findings as the text form
+Runs the checker over the proof files, files named in UTF-8 and a file whose name holds bytes that
+are not UTF-8, in both formats, parses the output, and checks that it holds the same findings as the text form
 (which shows at most --max-findings a file), and that the SARIF log has the shape SARIF 2.1.0
 gives it: one run, the driver's rules (one a check, each with a level), results that name their
 rule by id and index, with a location each and the notes as related locations. (CI validates the
@@ -18,11 +18,22 @@ import re
 import shutil
 import subprocess
 import sys
+import urllib.parse
 
 
 def run(command, cwd):
     done = subprocess.run(command, cwd=cwd, capture_output=True, timeout=600)
     return done.returncode, done.stdout
+
+
+def utf8_name(path):
+    """Whether JSON and SARIF give the name back exactly: it is UTF-8, with no '\\' (which a URI
+    turns into '/')."""
+    try:
+        path.decode("utf-8")
+    except UnicodeDecodeError:
+        return False
+    return b"\\" not in path
 
 
 def main():
@@ -33,6 +44,11 @@ def main():
     for name in sorted(os.listdir(proofs)):
         shutil.copy(os.path.join(proofs, name), work)
         names.append(name)
+    # Names in UTF-8, with characters of two, three and four bytes: JSON and SARIF name the file
+    # as given, not its bytes read one by one as characters.
+    for utf8 in ("défs.def", "ορισμοί-日本.def", "😀.def"):
+        shutil.copy(os.path.join(proofs, "duplicate-name-header.def"), os.path.join(work, utf8))
+        names.append(utf8)
     # A name of bytes that are not UTF-8, where the file system allows one.
     odd = b"odd-\xff\xfe-\"quote\\.def"
     try:
@@ -61,6 +77,8 @@ def main():
     for (path, line, column, severity, name), g in zip(expected, got):
         if (int(line), int(column), severity.decode(), name.decode()) != g[1:]:
             failures.append(f"JSON finding {g} against text {path, line, column, severity, name}")
+        if utf8_name(path) and g[0] != path:
+            failures.append(f"JSON names the file {g[0]!r}, the text {path!r}")
     if status_json != status:
         failures.append(f"JSON exit status {status_json}, text {status}")
 
@@ -81,6 +99,10 @@ def main():
                 failures.append(f"SARIF result: {result}")
         if len(results) != len(expected):
             failures.append(f"SARIF holds {len(results)} results, the text {len(expected)}")
+        for (path, *_), result in zip(expected, results):
+            uri = result["locations"][0]["physicalLocation"]["artifactLocation"]["uri"]
+            if utf8_name(path) and urllib.parse.unquote_to_bytes(uri) != path:
+                failures.append(f"SARIF names the file {uri!r}, the text {path!r}")
         notes = sum(len(result["relatedLocations"]) for result in results)
         if notes != len(re.findall(rb": note: ", text)) - len(re.findall(rb"nothing is lost",
                                                                           text)):

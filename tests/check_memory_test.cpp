@@ -1,5 +1,7 @@
 // travix-check gives back what it takes for each file: a run over thousands of files must not
-// grow, or it runs out of memory part way.
+// grow, or it runs out of memory part way. mallinfo2 counts only the heap proper, not the large
+// blocks the C library maps on its own (the name table's); check_many_files_test.sh bounds the
+// whole process.
 #include "check/definition_check.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,40 @@ TEST_F(DumpCommandLine, UsageErrorsExitWithTwoAndWriteNothing) {
             << c.problem;
         EXPECT_EQ(run.exitStatus, 2) << c.problem;
     }
+}
+
+// The prefixes at the edges of what is allowed: a lower-case first letter, then letters of either
+// case and digits, each range to its last character.
+TEST_F(DumpCommandLine, PrefixesAtTheEdgesAreAccepted) {
+    for (const char* prefix : {"a", "z", "zA", "zZ", "a0", "z9", "aZ9zA0"}) {
+        const ProgramRun run = dump({"-f", "identifiers", "-p", prefix, "clean.def"});
+        EXPECT_EQ(run.exitStatus, 0) << prefix << ": " << run.err;
+        EXPECT_EQ(run.err, "") << prefix;
+        EXPECT_NE(run.out.find(std::string(" ") + prefix + "SysName "), std::string::npos)
+            << prefix << ": " << run.out;
+    }
+}
+
+// SOURCE_DATE_EPOCH dates the module when set. A value that is not a number of seconds is
+// trouble: no module, not one dated from nothing.
+TEST_F(DumpCommandLine, ASourceDateEpochThatIsNoNumberIsTrouble) {
+    const char* const set = std::getenv("SOURCE_DATE_EPOCH");
+    const std::string before = set != nullptr ? set : "";
+    for (const char* epoch : {"abc", "", "12a", "-1", " 1765584000"}) {
+        if (!setEnvironmentVariable("SOURCE_DATE_EPOCH", epoch)) {
+            std::printf("skipped SOURCE_DATE_EPOCH='%s': this platform cannot hold it\n", epoch);
+            continue;
+        }
+        const ProgramRun run = dump({"clean.def"});
+        EXPECT_EQ(run.exitStatus, 2) << "'" << epoch << "'";
+        EXPECT_EQ(run.out, "") << "'" << epoch << "'";
+        EXPECT_NE(run.err.find("SOURCE_DATE_EPOCH"), std::string::npos) << run.err;
+        const ProgramRun toFile = dump({"-o", "dated.mib", "clean.def"});
+        EXPECT_EQ(toFile.exitStatus, 2) << "'" << epoch << "'";
+        EXPECT_FALSE(fileExists(scratch + "/dated.mib")) << "'" << epoch << "'";
+        EXPECT_FALSE(fileExists(scratch + "/dated.mib.partial")) << "'" << epoch << "'";
+    }
+    setEnvironmentVariable("SOURCE_DATE_EPOCH", set != nullptr ? before.c_str() : nullptr);
 }
 
 TEST_F(DumpCommandLine, OptionValuesInEveryForm) {

@@ -69,6 +69,11 @@ int openDescriptorCount();
 // where the platform offers no such stream.
 bool failFurtherReads(std::FILE* file);
 
+// Sets a variable of this process's environment, which the programs it starts inherit, or
+// removes it when `value` is null; false where the platform cannot hold that value (Windows has
+// no empty variables).
+bool setEnvironmentVariable(const std::string& name, const char* value);
+
 bool fileExists(const std::string& path);
 
 // The names in a folder, sorted, without those starting with '.'; none if it cannot be read.

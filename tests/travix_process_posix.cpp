@@ -154,3 +154,7 @@ bool failFurtherReads(std::FILE* file) {
     close(directory);
     return replaced;
 }
+
+bool setEnvironmentVariable(const std::string& name, const char* value) {
+    return (value == nullptr ? unsetenv(name.c_str()) : setenv(name.c_str(), value, 1)) == 0;
+}

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -149,4 +150,12 @@ int openDescriptorCount() {
 // Windows opens no directory as a file, so there is no stream whose reads fail to put in place.
 bool failFurtherReads(std::FILE*) {
     return false;
+}
+
+bool setEnvironmentVariable(const std::string& name, const char* value) {
+    // _putenv_s sets the C library's copy and the process's, which CreateProcessW hands on; an
+    // empty value removes the variable.
+    if (value != nullptr && *value == '\0')
+        return false;
+    return _putenv_s(name.c_str(), value == nullptr ? "" : value) == 0;
 }
