@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -117,16 +118,15 @@ void placed(void* context, const PlacedItem& item, SourcePlace record, const cha
 
 // The nodes a MIB has open, from the enterprise node down: as in travix, a parent is always on
 // it, the deepest node of its name. A node replaces what was open at its depth; an object opens
-// and closes nothing.
+// and closes nothing. A MIB edited by hand may nest deeper than travix ever writes.
 struct Branch {
-    std::uint32_t entries[4 + PathTableLevels];
-    int depth;
+    std::vector<std::uint32_t> entries;
 };
 
 // How many nodes of the branch lead down to the one named `name`, itself included; 0 when none.
 int openParentDepth(const OidList& list, const Branch& branch, const char* name,
                     std::size_t length) {
-    for (int i = branch.depth; i > 0; --i) {
+    for (int i = static_cast<int>(branch.entries.size()); i > 0; --i) {
         const char* entryName = list.text + list.entries[branch.entries[i - 1]].nameAt;
         if (std::strlen(entryName) == length && std::memcmp(entryName, name, length) == 0)
             return i;
@@ -193,7 +193,7 @@ void readTravixMib(OidList& list, const char* text, std::size_t length) {
     const char* object = nullptr; // the name of the object block being read
     std::size_t objectLength = 0;
     std::uint64_t objectLine = 0;
-    Branch branch{};
+    Branch branch;
     std::uint64_t line = 1;
     int headerNodes = 0;
     for (const char* at = text; at < end; ++line) {
@@ -218,9 +218,9 @@ void readTravixMib(OidList& list, const char* text, std::size_t length) {
                                                     parent, number, place, header);
             if (header && ++headerNodes == 4)
                 list.build = added;
-            branch.depth = parentDepth;
-            if (added != NoOidEntry && branch.depth < 4 + PathTableLevels)
-                branch.entries[branch.depth++] = added;
+            branch.entries.resize(static_cast<std::size_t>(parentDepth));
+            if (added != NoOidEntry)
+                branch.entries.push_back(added);
         } else if (textEnd - at >= 12 && std::memcmp(textEnd - 12, " OBJECT-TYPE", 12) == 0) {
             object = at;
             objectLength = static_cast<std::size_t>(textEnd - 12 - at);

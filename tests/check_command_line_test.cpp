@@ -470,7 +470,8 @@ TEST_F(CommandLine, BaselineDefinitionsStartingLikeAMib) {
         runProgram(CHECK_BINARY, {"--baseline=released.def", "changed.def"}, scratch);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_NE(run.out.find("'a-x' now has OID 1.3.6.1.4.1.555.5.2.7.1.2, released as "
+    // Read as a definition file: the released record is found at its line, after the extra one.
+    EXPECT_NE(run.out.find("released.def:6:1: note: 'a-x' is released here, at OID "
                            "1.3.6.1.4.1.555.5.2.7.1.1"),
               std::string::npos)
         << run.out;
