@@ -71,10 +71,11 @@ void takeModuleName(DumpOptions& options, const char* name) {
              "module's first line; choose a name that ends in -MIB",
              name);
     } else if (const char* owner = standardModuleOwner(name)) {
-        std::snprintf(options.problem, sizeof options.problem,
-                      "module name '%s' is the name of a standard module %s ships: the tools "
-                      "would take one for the other; choose a name of your own that ends in -MIB",
-                      name, owner);
+        std::snprintf(
+            options.problem, sizeof options.problem,
+            "module name '%s' is the name of a standard module (shipped with %s): the "
+            "tools would take one for the other; choose a name of your own that ends in -MIB",
+            name, owner);
         options.action = DumpAction::Usage;
     } else if (!endsWithMib(name)) {
         fail(options,

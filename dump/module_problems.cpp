@@ -136,8 +136,8 @@ void reportToolName(const DumpModule& module, const ModuleItem& item, const char
     const ToolVerdict verdict = exact ? row->exact : row->otherCase;
     if (verdict == ToolVerdict::JsonFails) {
         appendText(message, "; the module itself loads in every tool");
-        reportFindingAs(sink, blamedPlace(module, item), CheckId::DumpDescriptor,
-                        Severity::Warning, message);
+        reportFindingAs(sink, blamedPlace(module, item), CheckId::DumpDescriptor, Severity::Warning,
+                        message);
         return;
     }
     appendFix(message, module, item);
@@ -154,7 +154,8 @@ void reportDescriptorFaults(const DumpModule& module, const ModuleItem& item,
     }
     const char* fault = nullptr;
     if (!isDescriptorText(descriptor, length))
-        fault = length == 0 ? " is empty" : " is not a lower-case letter and then letters and digits";
+        fault =
+            length == 0 ? " is empty" : " is not a lower-case letter and then letters and digits";
     else if (isReservedWord(descriptor, length))
         fault = " is a keyword of MIB modules: every MIB compiler stops there";
     if (fault == nullptr) {
@@ -275,9 +276,9 @@ void reportModuleName(const DumpModule& module, const char* moduleName, bool nam
         appendText(message, ")");
     } else {
         appendText(message, ", made from the enterprise and unit names, is the name of a "
-                            "standard module ");
+                            "standard module (shipped with ");
         appendText(message, owner);
-        appendText(message, " ships: the tools would take one for the other");
+        appendText(message, "): the tools would take one for the other");
     }
     appendText(message, "; give the module a name with -m NAME");
     reportFinding(sink, placeOf(itemAt(module, 0)), CheckId::DumpModuleName, message);
