@@ -56,7 +56,11 @@ void appendQuoted(Message& message, const char* text, std::size_t length) {
 }
 
 void reportFinding(FindingSink& sink, SourcePlace place, CheckId id, const Message& message) {
-    const Severity severity = checkInfo(id).severity;
+    reportFindingAs(sink, place, id, checkInfo(id).severity, message);
+}
+
+void reportFindingAs(FindingSink& sink, SourcePlace place, CheckId id, Severity severity,
+                     const Message& message) {
     if (sink.disabled >> static_cast<unsigned>(id) & 1u) {
         sink.lastHidden = true;
         return;

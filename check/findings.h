@@ -81,6 +81,11 @@ void appendQuoted(Message& message, const char* text, std::size_t length);
 // A finding of check `check`, of the severity the table gives it.
 void reportFinding(FindingSink& sink, SourcePlace place, CheckId check, const Message& message);
 
+// The same, of another severity than the table's: for a check whose finding is an error only
+// where a tool fails.
+void reportFindingAs(FindingSink& sink, SourcePlace place, CheckId check, Severity severity,
+                     const Message& message);
+
 // A note after a finding, pointing at another place it involves.
 void reportNote(FindingSink& sink, SourcePlace place, const Message& message);
 

@@ -81,6 +81,21 @@ void appendHyphenCause(Message& message, const DefinedName& name, std::size_t at
 
 const char* const Refused = "libsmi drops it and pysmi refuses the module";
 
+// Of the names SMI defines, only a node named iso moves objects: pysmi and npm hang what is under
+// it below SMI's own iso. For every other one, and for iso as an object, each tool places every
+// object right and libsmi's warning is the only word (measured per name with net-snmp 5.9.3,
+// libsmi 0.4.8, pysmi 0.3.2 with pysnmp 4.4.12 and npm's net-snmp 3.29.2).
+bool misplacesWhatHangsUnder(const DefinedName& name) {
+    return name.kind != NameKind::Object && name.length == 3 &&
+           std::memcmp(name.text, "iso", 3) == 0;
+}
+
+Severity severityOf(const DefinedName& name, NameFault fault, CheckId check) {
+    if (fault == NameFault::SmiName && !misplacesWhatHangsUnder(name))
+        return Severity::Warning;
+    return checkInfo(check).severity;
+}
+
 void faultMessage(Message& message, const DefinedName& name, const NameFinding& finding) {
     startWithSubject(message, name);
     switch (finding.fault) {
@@ -125,11 +140,14 @@ void faultMessage(Message& message, const DefinedName& name, const NameFinding& 
         appendText(message, " is a keyword of MIB files: net-snmp refuses the module; rename it");
         return;
     case NameFault::SmiName:
-        appendText(message, " is a name SMI defines itself: libsmi reports it defined again");
-        if (name.length == 3 && std::memcmp(name.text, "iso", 3) == 0)
+        appendText(message, " is a name SMI defines itself: libsmi warns \"redefinition of "
+                            "identifier\"");
+        if (misplacesWhatHangsUnder(name))
             appendText(message, ", and pysmi and npm put what hangs under it below SMI's own "
-                                "iso, at OID 1.1");
-        appendText(message, "; rename it");
+                                "iso, at OID 1.1; rename it");
+        else
+            appendText(message, "; net-snmp, libsmi, pysmi and npm place every object right: "
+                                "rename it only for a module libsmi takes silently");
         return;
     case NameFault::ToolCodeName:
         appendText(message, " is the name the code pysmi writes for a module loads itself with: "
@@ -174,8 +192,9 @@ void reportNameFaults(Check& check, const DefinedName& name) {
     for (int i = 0; i < count; ++i) {
         Message message;
         faultMessage(message, name, found[i]);
-        reportFinding(*check.sink, placeInPiece(check, sourceOf(name, found[i].at)),
-                      faultCheck(found[i].fault), message);
+        const CheckId id = faultCheck(found[i].fault);
+        reportFindingAs(*check.sink, placeInPiece(check, sourceOf(name, found[i].at)), id,
+                        severityOf(name, found[i].fault, id), message);
     }
 }
 

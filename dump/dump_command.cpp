@@ -18,6 +18,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <initializer_list>
 
 #ifndef TRAVIX_VERSION
 #define TRAVIX_VERSION "unknown"
@@ -53,10 +55,24 @@ bool findDate(DumpRun& run, std::FILE* definitions) {
                          "travix-dump: SOURCE_DATE_EPOCH '%s' is not a number of seconds\n", epoch);
             return false;
         }
+        // A date to come draws smilint's "date ... in the future"; the one who set it means
+        // reproducible output, which a date moved to the moment of the run would not be.
+        if (seconds > static_cast<std::int64_t>(std::time(nullptr))) {
+            std::fprintf(run.err,
+                         "travix-dump: SOURCE_DATE_EPOCH '%s' is in the future: smilint warns of "
+                         "a LAST-UPDATED to come; give a time that has passed\n",
+                         epoch);
+            return false;
+        }
     } else if (!fileChangeTime(definitions, seconds)) {
         std::fprintf(run.err, "travix-dump: cannot learn when %s was changed\n",
                      run.settings->definitionPath);
         return false;
+    } else {
+        // A file's time to come is a clock set wrong somewhere: the run's moment is the latest
+        // the module can truly have been changed.
+        const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+        seconds = seconds > now ? now : seconds;
     }
     run.date = moduleDateOf(seconds);
     return true;
@@ -67,8 +83,15 @@ int readModule(DumpRun& run, std::FILE* definitions) {
     const DumpSettings& settings = *run.settings;
     // travix reports an unknown type letter on its console; the checker has findings for that, so
     // that console is none.
-    // The checker's warnings are about travix's own MIB text, which this module does not share.
+    // The checker's warnings are about travix's own MIB text, which this module does not share;
+    // so are the errors of names that only travix's text spells badly: a hyphen pair or a
+    // trailing hyphen ('a__b' is aB here), a keyword made of hyphenated words ('read.only' is
+    // readOnly), a header's '_' ('my_corp' is myCorp), SMI's and pysmi's names as travix's text
+    // spells them. The descriptors this module has are held to the same rules below.
     FindingSink sink{run.err, settings.definitionPath, 0, 0, true, false};
+    for (const CheckId textOnly : {CheckId::HyphenName, CheckId::InvalidCharacter,
+                                   CheckId::ReservedWord, CheckId::SmiName, CheckId::ToolCodeName})
+        sink.disabled |= std::uint64_t{1} << static_cast<unsigned>(textOnly);
     WalkObserver collector = moduleCollector(run.module);
     // The released OIDs are read before the file: no finding is given against nothing.
     DumpBaseline baseline{};
@@ -104,6 +127,8 @@ int readModule(DumpRun& run, std::FILE* definitions) {
     else
         makeModuleName(run.module.header, run.naming.name);
     addConformance(run.module, settings.conformanceArc);
+    // The module's own warnings are shown: they are about what this module does in the tools.
+    sink.hideWarnings = false;
     if (!findModuleProblems(run.module, run.naming.name, settings.moduleName != nullptr,
                             settings.conformanceArc, sink) ||
         run.module.outOfMemory) {

@@ -2,8 +2,10 @@
 // the options, so that a file may start with '-'.
 #include "dump_options.h"
 
+#include "../check/name_rules.h"
 #include "conformance.h"
 #include "formats.h"
+#include "tool_names.h"
 
 #include <cstdio>
 #include <cstring>
@@ -49,9 +51,15 @@ bool isModuleText(const char* text) {
     return true;
 }
 
+// A descriptor is the prefix and at least one character more, 64 at most in all.
+bool endsWithMib(const char* name) {
+    const std::size_t length = std::strlen(name);
+    return length > 4 && std::strcmp(name + length - 4, "-MIB") == 0;
+}
+
 bool isPrefix(const char* text) {
     const std::size_t length = std::strlen(text);
-    if (length > MaxPrefixLength)
+    if (length >= MaxDescriptorLength)
         return false;
     for (std::size_t i = 0; i < length; ++i) {
         const char c = text[i];
@@ -62,6 +70,57 @@ bool isPrefix(const char* text) {
             return false;
     }
     return true;
+}
+
+// What the tools say of the module a name of -m gives, beyond SMIv2's rules.
+void takeModuleName(DumpOptions& options, const char* name) {
+    if (const char* problem = moduleNameProblem(name)) {
+        fail(options, "module name not allowed by SMIv2: %s", problem);
+    } else if (isReservedWord(name, std::strlen(name))) {
+        fail(options,
+             "module name '%s' is a keyword of MIB modules: every MIB compiler stops at the "
+             "module's first line; choose a name that ends in -MIB",
+             name);
+    } else if (const char* owner = standardModuleOwner(name)) {
+        std::snprintf(
+            options.problem, sizeof options.problem,
+            "module name '%s' is the name of a standard module (shipped with %s): the "
+            "tools would take one for the other; choose a name of your own that ends in -MIB",
+            name, owner);
+        options.action = DumpAction::Usage;
+    } else if (!endsWithMib(name)) {
+        fail(options,
+             "module name '%s' does not end in -MIB: smilint warns \"module name should match "
+             "`*-MIB'\"; add -MIB",
+             name);
+    }
+}
+
+// The longest texts net-snmp reads whole: a longer one draws "string too long" and is cut.
+constexpr std::size_t MaxOrganizationLength = 127;
+constexpr std::size_t MaxModuleTextLength = 4095;
+
+// False, with the problem told, when the tools would not take `text` whole.
+bool takeModuleText(DumpOptions& options, Takes takes, const char* text) {
+    const std::size_t length = std::strlen(text);
+    const char* const what = takes == Takes::Organization ? "--organization"
+                             : takes == Takes::Contact    ? "--contact"
+                                                          : "--description";
+    const std::size_t most =
+        takes == Takes::Organization ? MaxOrganizationLength : MaxModuleTextLength;
+    if (length == 0)
+        fail(options,
+             "%s is empty: smilint warns of a zero-length text; give a text or leave the "
+             "option out",
+             what);
+    else if (length > most)
+        std::snprintf(options.problem, sizeof options.problem,
+                      "%s is %zu characters: net-snmp reads at most %zu (\"string too long\"); "
+                      "shorten it",
+                      what, length, most);
+    if (length > most)
+        options.action = DumpAction::Usage;
+    return length > 0 && length <= most;
 }
 
 bool parseArc(const char* text, std::int32_t& arc) {
@@ -92,15 +151,14 @@ void take(DumpOptions& options, Takes takes, const char* value) {
         return;
     case Takes::Module:
         settings.moduleName = value;
-        if (const char* problem = moduleNameProblem(value))
-            fail(options, "module name not allowed by SMIv2: %s", problem);
+        takeModuleName(options, value);
         return;
     case Takes::Prefix:
         settings.prefix = value;
         if (!isPrefix(value))
             fail(options,
                  "prefix '%s' must be a lower-case letter, then letters and digits, "
-                 "at most 64 characters",
+                 "at most 63 characters (a descriptor is the prefix and a name, 64 at most)",
                  value);
         return;
     case Takes::Organization:
@@ -110,6 +168,8 @@ void take(DumpOptions& options, Takes takes, const char* value) {
             fail(options, "%s", "texts must be printable ASCII without '\"'");
             return;
         }
+        if (!takeModuleText(options, takes, value))
+            return;
         (takes == Takes::Organization ? settings.organization
          : takes == Takes::Contact    ? settings.contact
                                       : settings.description) = value;

@@ -6,6 +6,7 @@
 #include "../check/name_rules.h"
 #include "../mib/ascii_names.h"
 #include "descriptors.h"
+#include "tool_names.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -22,11 +23,6 @@ std::uint64_t hashIgnoringCase(const char* text, std::size_t length) {
         hash = (hash ^ static_cast<unsigned char>(lowered(text[i]))) * 1099511628211ull;
     return hash;
 }
-
-// Names the module imports or that every SMI module knows: a descriptor equal to one of them,
-// ignoring case, is refused or misread.
-const char* const KnownNames[] = {"enterprises", "Integer32", "Counter64",
-                                  "iso",         "ccitt",     "zeroDotZero"};
 
 const char* kindName(ItemKind kind) {
     switch (kind) {
@@ -70,34 +66,109 @@ SourcePlace placeOf(const ModuleItem& item) {
     return SourcePlace{item.line, item.column};
 }
 
-// The path and the prefix hold only what travix-check and the option allow: letters and digits,
-// a lower-case letter first. What is left to go wrong is the length and a keyword.
-void reportDescriptorFaults(const DumpModule& module, const ModuleItem& item,
-                            const char* descriptor, std::size_t length, FindingSink& sink) {
-    const char* fault = nullptr;
-    const char* known = nullptr;
-    if (length > MaxDescriptorLength)
-        fault = " is longer than the 64 characters SMIv2 allows; shorten the path or the prefix";
-    else if (isReservedWord(descriptor, length))
-        fault = " is a keyword of MIB modules; rename it";
-    for (const char* name : KnownNames)
-        if (equalIgnoringAsciiCase(descriptor, length, name, std::strlen(name)))
-            known = name;
-    if (fault == nullptr && known == nullptr)
+bool isDescriptorText(const char* descriptor, std::size_t length) {
+    if (length == 0 || !(descriptor[0] >= 'a' && descriptor[0] <= 'z'))
+        return false;
+    for (std::size_t i = 1; i < length; ++i) {
+        const char c = descriptor[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+// The conformance statements' descriptors are made from the build name: their faults are told
+// at the build record, as the build name's.
+SourcePlace blamedPlace(const DumpModule& module, const ModuleItem& item) {
+    return placeOf(isGenerated(item) ? itemAt(module, BuildItem) : item);
+}
+
+void appendFix(Message& message, const DumpModule& module, const ModuleItem& item) {
+    if (isGenerated(item))
+        appendText(message, "; give the build another name");
+    else if (module.prefixLength == 0)
+        appendText(message, "; give a prefix with -p or rename it");
+    else
+        appendText(message, "; give another prefix with -p or rename it");
+}
+
+void reportTooLong(const DumpModule& module, const ModuleItem& item, std::size_t length,
+                   FindingSink& sink) {
+    Message message;
+    clearMessage(message);
+    appendSubject(message, module, item);
+    appendText(message, ": the descriptor is ");
+    appendNumber(message, static_cast<std::int64_t>(length));
+    appendText(message, " characters, more than the 64 SMIv2 allows");
+    if (isGenerated(item)) {
+        const ModuleItem& build = itemAt(module, BuildItem);
+        appendText(message, "; it is made from the build name ");
+        appendQuoted(message, build.name, build.nameLength);
+        appendText(message, ": shorten the build name");
+    } else {
+        appendText(message, module.prefixLength > 0 ? "; shorten the path or the prefix"
+                                                    : "; shorten the path");
+    }
+    reportFinding(sink, blamedPlace(module, item), CheckId::DumpDescriptor, message);
+}
+
+// What the tools make of the descriptor (tool_names.def): an error where a tool refuses the
+// module, misplaces an object or smilint warns; a warning where only pysmi's JSON document
+// cannot be written.
+void reportToolName(const DumpModule& module, const ModuleItem& item, const char* descriptor,
+                    std::size_t length, FindingSink& sink) {
+    bool exact = false;
+    const ToolName* row = findToolName(descriptor, length, exact);
+    if (row == nullptr)
         return;
     Message message;
     clearMessage(message);
     appendSubject(message, module, item);
-    appendText(message, ": the descriptor");
-    if (known != nullptr) {
-        appendText(message, " is, ignoring case, the name ");
-        appendQuoted(message, known, std::strlen(known));
-        appendText(message, " that SMI defines: tools refuse it or take one for the other; "
-                            "rename it or give a prefix with -p");
+    if (exact) {
+        appendText(message, ": ");
+        appendText(message, row->proof);
     } else {
-        appendText(message, fault);
+        appendText(message, ": the descriptor differs only in case from ");
+        appendQuoted(message, row->name, std::strlen(row->name));
+        appendText(message, ", which SMI defines: smilint -l 9 warns \"identifier ... differs "
+                            "from ... only in case\"");
     }
-    reportFinding(sink, placeOf(item), CheckId::DumpDescriptor, message);
+    const ToolVerdict verdict = exact ? row->exact : row->otherCase;
+    if (verdict == ToolVerdict::JsonFails) {
+        appendText(message, "; the module itself loads in every tool");
+        reportFindingAs(sink, blamedPlace(module, item), CheckId::DumpDescriptor, Severity::Warning,
+                        message);
+        return;
+    }
+    appendFix(message, module, item);
+    reportFinding(sink, blamedPlace(module, item), CheckId::DumpDescriptor, message);
+}
+
+// The descriptor as SMIv2 and the tools take it: at most 64 characters, a lower-case letter and
+// then letters and digits, not a keyword, not a name a tool holds for itself.
+void reportDescriptorFaults(const DumpModule& module, const ModuleItem& item,
+                            const char* descriptor, std::size_t length, FindingSink& sink) {
+    if (length > MaxDescriptorLength) {
+        reportTooLong(module, item, length, sink);
+        return;
+    }
+    const char* fault = nullptr;
+    if (!isDescriptorText(descriptor, length))
+        fault =
+            length == 0 ? " is empty" : " is not a lower-case letter and then letters and digits";
+    else if (isReservedWord(descriptor, length))
+        fault = " is a keyword of MIB modules: every MIB compiler stops there";
+    if (fault == nullptr) {
+        reportToolName(module, item, descriptor, length, sink);
+        return;
+    }
+    Message message;
+    clearMessage(message);
+    appendSubject(message, module, item);
+    appendText(message, ": the descriptor");
+    appendText(message, fault);
+    appendFix(message, module, item);
+    reportFinding(sink, blamedPlace(module, item), CheckId::DumpDescriptor, message);
 }
 
 void reportCollision(const DumpModule& module, const ModuleItem& first, const ModuleItem& again,
@@ -192,15 +263,24 @@ bool reportDescriptors(const DumpModule& module, FindingSink& sink) {
 void reportModuleName(const DumpModule& module, const char* moduleName, bool namedByOption,
                       FindingSink& sink) {
     const char* problem = moduleNameProblem(moduleName);
-    if (problem == nullptr || namedByOption || module.itemCount == 0)
+    const char* owner = standardModuleOwner(moduleName);
+    if ((problem == nullptr && owner == nullptr) || namedByOption || module.itemCount == 0)
         return;
     Message message;
     clearMessage(message);
     appendText(message, "the module name ");
     appendQuoted(message, moduleName, std::strlen(moduleName));
-    appendText(message, ", made from the enterprise and unit names, is not one SMIv2 allows (");
-    appendText(message, problem);
-    appendText(message, "); give the module a name with -m NAME");
+    if (problem != nullptr) {
+        appendText(message, ", made from the enterprise and unit names, is not one SMIv2 allows (");
+        appendText(message, problem);
+        appendText(message, ")");
+    } else {
+        appendText(message, ", made from the enterprise and unit names, is the name of a "
+                            "standard module (shipped with ");
+        appendText(message, owner);
+        appendText(message, "): the tools would take one for the other");
+    }
+    appendText(message, "; give the module a name with -m NAME");
     reportFinding(sink, placeOf(itemAt(module, 0)), CheckId::DumpModuleName, message);
 }
 

@@ -49,11 +49,37 @@ TEST_F(DumpCommandLine, UsageErrorsExitWithTwoAndWriteNothing) {
         {{"-m", "ACME--MIB", "clean.def"},
          "module name not allowed by SMIv2: a hyphen may not end it or follow another"},
         {{"-p", "Zv", "clean.def"},
-         "prefix 'Zv' must be a lower-case letter, then letters and digits, at most 64 "
-         "characters"},
+         "prefix 'Zv' must be a lower-case letter, then letters and digits, at most 63 "
+         "characters (a descriptor is the prefix and a name, 64 at most)"},
         {{"-p", "z-v", "clean.def"},
-         "prefix 'z-v' must be a lower-case letter, then letters and digits, at most 64 "
-         "characters"},
+         "prefix 'z-v' must be a lower-case letter, then letters and digits, at most 63 "
+         "characters (a descriptor is the prefix and a name, 64 at most)"},
+        // One error at the option, not one for every record the prefix makes too long.
+        {{"-p", std::string(64, 'z'), "clean.def"},
+         "prefix 'zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz' must be a "
+         "lower-case letter, then letters and digits, at most 63 characters (a descriptor is "
+         "the prefix and a name, 64 at most)"},
+        // Names every MIB compiler stops at, or takes for a module of its own.
+        {{"-m", "END", "clean.def"},
+         "module name 'END' is a keyword of MIB modules: every MIB compiler stops at the "
+         "module's first line; choose a name that ends in -MIB"},
+        {{"-m", "SNMPv2-SMI", "clean.def"},
+         "module name 'SNMPv2-SMI' is the name of a standard module (shipped with libsmi, "
+         "npm's net-snmp, pysmi and pysnmp): the tools would take one for the other; choose a "
+         "name of your own that ends in -MIB"},
+        {{"-m", "ZORVEN", "clean.def"},
+         "module name 'ZORVEN' does not end in -MIB: smilint warns \"module name should match "
+         "`*-MIB'\"; add -MIB"},
+        // Texts as long as the tools read them whole, and not empty.
+        {{"--organization=", "clean.def"},
+         "--organization is empty: smilint warns of a zero-length text; give a text or leave "
+         "the option out"},
+        {{"--organization", std::string(128, 'o'), "clean.def"},
+         "--organization is 128 characters: net-snmp reads at most 127 (\"string too long\"); "
+         "shorten it"},
+        {{"--description", std::string(4096, 'd'), "clean.def"},
+         "--description is 4096 characters: net-snmp reads at most 4095 (\"string too "
+         "long\"); shorten it"},
         {{"--contact", "say \"hi\"", "clean.def"}, "texts must be printable ASCII without '\"'"},
         {{"--conformance-arc", "-1", "clean.def"},
          "conformance arc '-1' must be a number from 0 to 2147483647"},

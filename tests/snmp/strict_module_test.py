@@ -247,6 +247,10 @@ def main():
         with open(travix_mib, "r", encoding="latin-1") as handle:
             expected = travix_oids(handle.read())
         status, text, errors = run([args.dump, path])
+        # travix-dump refuses more than travix-check (a name SMI defines is only a warning of
+        # travix's MIB): a refusal of a file not bound to pass is the black-box cases' to show.
+        if status == 1 and path not in must_pass:
+            continue
         if status != 0:
             fail(where, f"travix-dump exits {status}: {errors}")
             continue

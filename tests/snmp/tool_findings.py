@@ -286,6 +286,9 @@ CHECKS = ("duplicate-name", "empty-name", "hyphen-name", "upper-case-start", "di
           "line-too-long", "scan-error", "unknown-type", "names-open-node", "long-name",
           "counter64", "number-wraps", "number-text", "smi-name", "tool-code-name")
 WARNINGS = ("long-name", "counter64", "number-text")
+# Proofs of a check that is an error only where a tool misplaces an object: an object org is
+# placed right by every tool, so its finding is a warning.
+WARNING_PROOFS = ("smi-name-rfc1155",)
 # Proofs whose fault cannot come alone: an ASN.1 keyword is written in capitals.
 ALSO_FOUND = {"reserved-word-keyword": {("error", "upper-case-start")}}
 

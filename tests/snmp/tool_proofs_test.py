@@ -22,7 +22,8 @@ import sys
 
 import snmp_tools
 from mib_loads_test import derive_tree
-from tool_findings import ALSO_FOUND, AS_PLACED, PROOFS, WARNINGS, Says, check_of
+from tool_findings import (ALSO_FOUND, AS_PLACED, PROOFS, WARNING_PROOFS, WARNINGS, Says,
+                           check_of)
 
 SKIPPED = 77
 
@@ -94,7 +95,7 @@ def prove_with_checker(checker, options, proofs, examples):
         if path in proofs:
             proof = os.path.basename(path)[:-4]
             check = check_of(proof)
-            severity = "warning" if check in WARNINGS else "error"
+            severity = "warning" if check in WARNINGS or proof in WARNING_PROOFS else "error"
             status = 0 if severity == "warning" else 1
             if (severity, check) not in named or named - ALSO_FOUND.get(proof, set()) != {
                     (severity, check)}:
