@@ -4,7 +4,6 @@
 #include "../driver/file_names.h"
 #include "baseline.h"
 #include "definition_check.h"
-#include "null_device.h"
 #include "options.h"
 #include "render.h"
 #include "standard_input.h"
@@ -133,13 +132,10 @@ bool useColour(const CheckOptions& options, std::FILE* out);
 
 // Checks every file in turn, each against the baseline when there is one; one renderer for all.
 int checkFiles(const CheckOptions& options, char** argv, std::FILE* out, std::FILE* err) {
-    // travix reports an unknown type letter on its console; the checker has findings for that.
-    std::FILE* console = std::fopen(NullDevice, "w");
-    if (console == nullptr) {
-        std::fprintf(err, "travix-check: cannot open %s: %s\n", NullDevice, std::strerror(errno));
-        return Trouble;
-    }
-    Checking checking{options, out, err, console, options.baseline, {}, {}};
+    // travix reports an unknown type letter on its console; the checker has findings for that,
+    // so the console is none, and nothing need be opened to drop its text (a root may have no
+    // device to open).
+    Checking checking{options, out, err, nullptr, options.baseline, {}, {}};
     startOidList(checking.released);
     // Without its baseline, no file is checked: a check against nothing would pass them all.
     int status = options.baseline != nullptr ? readBaseline(checking) : Clean;
@@ -154,7 +150,6 @@ int checkFiles(const CheckOptions& options, char** argv, std::FILE* out, std::FI
         endRenderer(checking.renderer);
     }
     freeOidList(checking.released);
-    std::fclose(console);
     return status;
 }
 

@@ -80,8 +80,9 @@ void reportFinding(FindingSink& sink, SourcePlace place, CheckId id, const Messa
         renderFinding(*sink.renderer, finding);
         return;
     }
-    std::fprintf(sink.out, "%s:%" PRIu64 ":%" PRIu64 ": %s: %s [%s]\n", sink.path, place.line,
-                 place.column, severityLabel(severity), message.text, checkInfo(id).name);
+    if (sink.out != nullptr)
+        std::fprintf(sink.out, "%s:%" PRIu64 ":%" PRIu64 ": %s: %s [%s]\n", sink.path, place.line,
+                     place.column, severityLabel(severity), message.text, checkInfo(id).name);
 }
 
 void reportRemark(FindingSink& sink, SourcePlace place, const Message& message) {
@@ -100,8 +101,9 @@ void reportNote(FindingSink& sink, SourcePlace place, const Message& message) {
         renderNote(*sink.renderer, Note{sink.path, place, message.text, false});
         return;
     }
-    std::fprintf(sink.out, "%s:%" PRIu64 ":%" PRIu64 ": note: %s\n", sink.path, place.line,
-                 place.column, message.text);
+    if (sink.out != nullptr)
+        std::fprintf(sink.out, "%s:%" PRIu64 ":%" PRIu64 ": note: %s\n", sink.path, place.line,
+                     place.column, message.text);
 }
 
 void finishFindings(FindingSink& sink) {

@@ -27,7 +27,7 @@ struct Renderer;
 
 // Where findings go and how many of each kind went there.
 struct FindingSink {
-    std::FILE* out;
+    std::FILE* out;   // null: findings are counted, and written only through a renderer
     const char* path; // the definition file, as named on the command line
     std::uint64_t errors;
     std::uint64_t warnings;

@@ -4,7 +4,6 @@
 #include "dump_command.h"
 
 #include "../check/definition_check.h"
-#include "../check/null_device.h"
 #include "../driver/file_names.h"
 #include "../driver/same_file.h"
 #include "conformance.h"
@@ -65,17 +64,14 @@ bool findDate(DumpRun& run, std::FILE* definitions) {
 // Checks and collects; the status so far, Written when the module can be written.
 int readModule(DumpRun& run, std::FILE* definitions) {
     const DumpSettings& settings = *run.settings;
-    // travix reports an unknown type letter on its console; the checker has findings for that.
-    std::FILE* console = std::fopen(NullDevice, "w");
-    if (console == nullptr)
-        return trouble(run.err, "cannot open", NullDevice);
+    // travix reports an unknown type letter on its console; the checker has findings for that,
+    // so the walk is given no console.
     // The checker's warnings are about travix's own MIB text, which this module does not share.
     FindingSink sink{run.err, settings.definitionPath, 0, 0, true, false};
     const WalkObserver collector = moduleCollector(run.module);
     errno = 0;
-    const CheckResult result = checkDefinitionFile(definitions, sink, console, &collector);
+    const CheckResult result = checkDefinitionFile(definitions, sink, nullptr, &collector);
     const int readError = errno;
-    std::fclose(console);
     if (result == CheckResult::ReadFailed) {
         errno = readError;
         return trouble(run.err, "cannot read", settings.definitionPath);

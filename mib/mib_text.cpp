@@ -116,10 +116,11 @@ void writeObjectType(MibWriter& writer, const char* objectName, std::size_t obje
                      char typeLetter, PathLevel& parent) {
     const SyntaxText& syntax = syntaxTextFor(typeLetter);
     if (syntax.length == 0) {
-        std::fprintf(writer.console,
-                     "Unknown object type for object %.*s, parent %s position %d\r\n",
-                     static_cast<int>(objectNameLength), objectName, parent.name,
-                     static_cast<int>(parent.nextChild));
+        if (writer.console != nullptr)
+            std::fprintf(writer.console,
+                         "Unknown object type for object %.*s, parent %s position %d\r\n",
+                         static_cast<int>(objectNameLength), objectName, parent.name,
+                         static_cast<int>(parent.nextChild));
         return;
     }
     std::int32_t number = takeChildNumber(parent);

@@ -15,7 +15,7 @@ struct MibWriter {
     MibStream* stream;
     RunCounters* counters;
     PathTable* paths;
-    std::FILE* console; // where an unknown type letter is reported
+    std::FILE* console; // where an unknown type letter is reported; null: nowhere
 };
 
 // Writes the module header with its four-level identifier chain and roots the path table at the

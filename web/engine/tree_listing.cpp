@@ -5,7 +5,6 @@
 #include "tree_listing.h"
 
 #include "../../check/json_text.h"
-#include "../../check/null_device.h"
 #include "../../check/oid_list.h"
 #include "../../driver/record_scan.h"
 #include "../../mib/mib_text.h"
@@ -161,17 +160,14 @@ void writeItems(const TreeWalk& walk, std::size_t count, bool complete, std::FIL
 
 bool writeTreeListing(std::FILE* definitions, const char* mib, std::size_t mibLength,
                       std::FILE* out) {
-    // The findings are the checker's to show; this walk only places.
-    std::FILE* ignored = std::fopen(NullDevice, "w");
-    if (ignored == nullptr)
-        return false;
     TreeWalk walk{};
     startOidList(walk.list);
     walk.listing = oidListCollector(walk.list);
     const WalkObserver observer{headerAccepted, placed, &walk};
-    FindingSink sink{ignored, "", 0, 0};
-    const CheckResult result = checkDefinitionFile(definitions, sink, ignored, &observer);
-    std::fclose(ignored);
+    // The findings are the checker's to show, and travix's console text is dropped: this walk
+    // only places.
+    FindingSink sink{nullptr, "", 0, 0};
+    const CheckResult result = checkDefinitionFile(definitions, sink, nullptr, &observer);
     if (result == CheckResult::Read) {
         bool nothingMore = true;
         const std::size_t count = entriesInMib(walk.list, mib, mibLength, nothingMore);
