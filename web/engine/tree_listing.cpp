@@ -71,8 +71,9 @@ void placed(void* context, const PlacedItem& item, SourcePlace record, const cha
     if (item.what == Placed::Object) {
         // The path starts the record as the scan reads it, so the scan finds the number again.
         ScannedWord name{};
+        char letter = '\0';
+        scanObjectRecord(path, name, letter, object.number);
         object.letter = typeLetter;
-        scanObjectRecord(path, name, object.letter, object.number);
     }
     keepRecords(walk, object);
 }
