@@ -43,7 +43,7 @@ export function createTreeView(elements, callbacks) {
     if (item.object) {
       const number = document.createElement("span");
       number.className = "tree-record-number";
-      number.textContent = "record " + item.number;
+      number.textContent = "record says " + item.number;
       number.title =
         "The number written in the record (line " + item.line + "). travix does not use it: " +
         "the arc comes from the order of the records under the same parent.";

@@ -386,10 +386,10 @@ def test_page_draws_tree(page, native, source):
     """)
     for name, line, arc, number in shown:
         written = re.search(r",\s*(-?\d+)\s*$", lines[line - 1]).group(1)
-        check(number == "record " + written, "%s: the record's number is shown as %r, line %d says %s" % (
+        check(number == "record says " + written, "%s: the record's number is shown as %r, line %d says %s" % (
             name, number, line, written))
     if_count = [(arc, number) for _, line, arc, number in shown if line == 12]
-    check(if_count == [("1", "record 10")], "line 12 is shown as %r, not arc 1 beside record 10" % if_count)
+    check(if_count == [("1", "record says 10")], "line 12 is shown as %r, not arc 1 beside record says 10" % if_count)
     check(page.driver.find_elements(By.CSS_SELECTOR, "#tree .tree-node .tree-record-number") == [],
           "a node is shown with a record number")
 
