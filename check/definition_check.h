@@ -25,7 +25,8 @@ struct WalkObserver {
 };
 
 // Checks the definition file open for reading as text in `file`, reporting to `sink`. What
-// travix would print on its console goes to `console` (open for writing, read by nobody).
+// travix would print on its console goes to `console` (open for writing, read by nobody), or
+// nowhere when it is null.
 // ReadFailed: reading stopped at an error, after the findings up to it. OutOfMemory: the check
 // could not start.
 // `observer`, when given, is told what the walk takes, in file order.

@@ -186,7 +186,35 @@ CheckId faultCheck(NameFault fault) {
     return CheckId::LongName;
 }
 
+// The UTF-8 byte order mark some editors write at the start of a file. travix takes its three
+// bytes as the start of the first header name, when that starts the file.
+const char ByteOrderMark[] = "\xef\xbb\xbf";
+constexpr std::size_t ByteOrderMarkLength = sizeof ByteOrderMark - 1;
+
+bool startsWithByteOrderMark(const Check& check, const DefinedName& name) {
+    return name.kind == NameKind::Header && check.line == 1 && check.column == 1 &&
+           name.source == check.piece && name.length >= ByteOrderMarkLength &&
+           std::memcmp(name.text, ByteOrderMark, ByteOrderMarkLength) == 0;
+}
+
+// One finding for the mark, named as such, rather than one for each of its bytes. The rest of
+// the name is not held to the rules: with the mark, it is not the name the MIB gets.
+void reportByteOrderMark(Check& check, const DefinedName& name) {
+    Message message;
+    startWithSubject(message, name);
+    appendText(message, " starts with a UTF-8 byte order mark, the bytes EF BB BF some editors "
+                        "write at the start of a file: travix writes them into the MIB as part "
+                        "of the name, and net-snmp and libsmi refuse the module; save the file "
+                        "as UTF-8 without a byte order mark ('UTF-8', not 'UTF-8 with BOM')");
+    reportFinding(*check.sink, placeInPiece(check, sourceOf(name, 0)), CheckId::InvalidCharacter,
+                  message);
+}
+
 void reportNameFaults(Check& check, const DefinedName& name) {
+    if (startsWithByteOrderMark(check, name)) {
+        reportByteOrderMark(check, name);
+        return;
+    }
     NameFinding found[MaxNameFindings];
     const int count = checkName(name.text, name.length, name.newFrom, found);
     for (int i = 0; i < count; ++i) {
@@ -440,10 +468,11 @@ void checkPlaced(void* context, const PlacedItem& item) {
         checkDefinedName(check, name, item.parent, item.number);
         if (item.what != Placed::Object || check.typeLetter != 'q')
             return;
-        appendText(message, "letter 'q' gives SYNTAX COUNTER64, a type SMI spells Counter64: "
-                            "net-snmp, libsmi and npm load object ");
+        appendText(message, "letter 'q' gives SYNTAX COUNTER64 in travix's MIB, a type SMI "
+                            "spells Counter64: net-snmp, libsmi and npm load object ");
         appendQuoted(message, item.name, nameLength);
-        appendText(message, " without a type; use 'c', 'i' or 'l' if an INTEGER will do");
+        appendText(message, " without a type; the strict module travix-dump writes types it as "
+                            "Counter64");
         reportFinding(*check.sink, placeInPiece(check, typeLetterAt(check)), CheckId::Counter64,
                       message);
         return;

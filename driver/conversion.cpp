@@ -10,6 +10,11 @@
 
 namespace {
 
+// The state of the one run a process makes at a time, in static storage: at some 330 KB it is
+// too large for a small stack, as the page's is. Each run resets it before reading (resetRun,
+// attachLineReader), so runs one after another in one process start alike.
+Conversion theRun;
+
 // The build's own date and time, fixed when this file is compiled.
 const char Banner[] = "\r\nTRAVIX Ver 2.10  " __DATE__ " " __TIME__ " ";
 
@@ -85,7 +90,7 @@ int runConversion(int argc, char** argv, std::FILE* console) {
         return 0;
     }
 
-    Conversion run;
+    Conversion& run = theRun;
     run.definitionPath = argv[1];
     run.mibPath = argv[2];
     run.console = console;

@@ -577,10 +577,21 @@ void checkTreeAgreesWithMib(const Workspace& space, const Outcome& run, const Oi
             writeJsonString(
                 [&](const char* text, std::size_t length) { expected.append(text, length); }, name,
                 std::strlen(name));
-            expected += std::string(", \"1.3.6.1.4.1.") + oidEntryOid(list, list.entries[i]) + "\"";
+            expected +=
+                std::string(", \"1.3.6.1.4.1.") + oidEntryOid(list, list.entries[i]) + "\", ";
             const std::string item = tree.substr(at + 2, itemEnd - at - 2);
-            require(endsWith(item, expected), "each item of the tree has the MIB's name and OID",
-                    item + "\n---- expected to end in:\n" + expected);
+            const std::size_t numberAt = item.rfind(expected);
+            require(numberAt != std::string::npos && numberAt + expected.size() < item.size(),
+                    "each item of the tree has the MIB's name and OID",
+                    item + "\n---- expected to end in:\n" + expected + "NUMBER");
+            // A node (its type letter, the third field, empty) has no record number; an object
+            // has its record's.
+            const std::string number = item.substr(numberAt + expected.size());
+            const std::size_t letterAt = item.find(", ", item.find(", ") + 2) + 2;
+            const bool node = item.compare(letterAt, 2, "\"\"") == 0;
+            require(node ? number == "null"
+                         : number.find_first_not_of("-0123456789") == std::string::npos,
+                    "an object of the tree has its record's number, a node none", item);
             at = next == std::string::npos ? itemsEnd + 1 : next;
         }
         require(list.count == 0 ? itemsEnd == start.size() : at == itemsEnd + 1,

@@ -13,9 +13,9 @@ const char WarningOnly[] = "acme = 555\nrouter = 5\nver = 2\nbld = 7\nsys.up = q
 const char WithError[] = "acme = 555\nrouter = 5\nver = 2\nbld = 7\nSys.name = s, 1\n";
 
 const char UpTimeWarning[] =
-    "warning.def:5:10: warning: letter 'q' gives SYNTAX COUNTER64, a type SMI spells Counter64: "
-    "net-snmp, libsmi and npm load object 'sys-up' without a type; use 'c', 'i' or 'l' if an "
-    "INTEGER will do [counter64]\n"
+    "warning.def:5:10: warning: letter 'q' gives SYNTAX COUNTER64 in travix's MIB, a type SMI "
+    "spells Counter64: net-snmp, libsmi and npm load object 'sys-up' without a type; the strict "
+    "module travix-dump writes types it as Counter64 [counter64]\n"
     "sys.up = q, 1\n"
     "         ^\n";
 const char UpperCaseError[] =

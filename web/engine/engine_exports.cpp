@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -26,6 +27,13 @@ char* readWholeFile(const char* path, std::size_t& length) {
     char* text = readWholeStream(file, length);
     std::fclose(file);
     return text;
+}
+
+// The user's file name as an operand of travix-check and travix-dump: after "--", so that a name
+// starting with '-' is not read as an option, and "-" as "./-", which is a file and not standard
+// input.
+const char* operand(const char* name) {
+    return std::strcmp(name, "-") == 0 ? "./-" : name;
 }
 
 using Command = int (*)(int argc, char** argv, std::FILE* out, std::FILE* err);
@@ -59,15 +67,16 @@ int travixConvert(const char* definitions, const char* mib, const char* console)
 
 // travix-check --format=json DEFINITIONS: the findings into FINDINGS, trouble into TROUBLE.
 int travixCheck(const char* definitions, const char* findings, const char* trouble) {
-    char* argv[] = {argument("travix-check"), argument("--format=json"), argument(definitions),
-                    nullptr};
-    return runWithFiles(runCheckCommand, 3, argv, findings, trouble);
+    char* argv[] = {argument("travix-check"), argument("--format=json"), argument("--"),
+                    argument(operand(definitions)), nullptr};
+    return runWithFiles(runCheckCommand, 4, argv, findings, trouble);
 }
 
 // travix-dump DEFINITIONS, the strict SMIv2 module: into MODULE, findings and trouble into TROUBLE.
 int travixDump(const char* definitions, const char* module, const char* trouble) {
-    char* argv[] = {argument("travix-dump"), argument(definitions), nullptr};
-    return runWithFiles(runDumpCommand, 2, argv, module, trouble);
+    char* argv[] = {argument("travix-dump"), argument("--"), argument(operand(definitions)),
+                    nullptr};
+    return runWithFiles(runDumpCommand, 3, argv, module, trouble);
 }
 
 // The OID tree of DEFINITIONS, whose MIB travix wrote in MIB, into TREE (tree_listing.h); 0 when

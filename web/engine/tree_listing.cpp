@@ -1,10 +1,12 @@
 // The checker's walk places every record with travix's own code; the OID list it fills names each
 // node and object as the MIB does, and knows each one's record. The MIB travix wrote, read back,
-// says how many of them it holds. Only the type letters are kept here besides, one per entry.
+// says how many of them it holds. Only each object's type letter and record number are kept here
+// besides, one pair per entry.
 #include "tree_listing.h"
 
 #include "../../check/json_text.h"
 #include "../../check/oid_list.h"
+#include "../../driver/record_scan.h"
 #include "../../mib/mib_text.h"
 
 #include <cstdint>
@@ -16,38 +18,46 @@ namespace {
 // OID of the `enterprises` node, under which travix puts the enterprise.
 constexpr char EnterprisesOid[] = "1.3.6.1.4.1.";
 
+// What an object's record says besides its path: its type letter, and the number written after
+// it, which travix scans and does not use (the object's arc comes from the order of records).
+struct ObjectRecord {
+    char letter; // NUL for a node
+    std::int32_t number;
+};
+
 struct TreeWalk {
     OidList list;
-    WalkObserver listing; // the OID list's own collector
-    char* letters;        // a type letter for each entry, NUL for a node
-    std::size_t lettersCapacity;
+    WalkObserver listing;  // the OID list's own collector
+    ObjectRecord* records; // one for each entry
+    std::size_t recordsCapacity;
     bool outOfMemory;
 };
 
-// Keeps `letter` for every entry added since the last call.
-void keepLetters(TreeWalk& walk, char letter) {
-    if (walk.list.count > walk.lettersCapacity) {
-        std::size_t grown = walk.lettersCapacity < 256 ? 256 : walk.lettersCapacity * 2;
+// Keeps `record` for the entry added last, and no record for the others since the last call.
+void keepRecords(TreeWalk& walk, ObjectRecord record) {
+    if (walk.list.count > walk.recordsCapacity) {
+        std::size_t grown = walk.recordsCapacity < 256 ? 256 : walk.recordsCapacity * 2;
         while (grown < walk.list.count)
             grown *= 2;
-        char* moved = static_cast<char*>(std::realloc(walk.letters, grown));
+        void* moved = std::realloc(walk.records, grown * sizeof(ObjectRecord));
         if (moved == nullptr) {
             walk.outOfMemory = true;
             return;
         }
-        std::memset(moved + walk.lettersCapacity, 0, grown - walk.lettersCapacity);
-        walk.letters = moved;
-        walk.lettersCapacity = grown;
+        walk.records = static_cast<ObjectRecord*>(moved);
+        std::memset(walk.records + walk.recordsCapacity, 0,
+                    (grown - walk.recordsCapacity) * sizeof(ObjectRecord));
+        walk.recordsCapacity = grown;
     }
-    if (letter != '\0' && walk.list.count > 0)
-        walk.letters[walk.list.count - 1] = letter;
+    if (record.letter != '\0' && walk.list.count > 0)
+        walk.records[walk.list.count - 1] = record;
 }
 
 void headerAccepted(void* context, HeaderRecord record, const HeaderValues& header,
                     SourcePlace place) {
     TreeWalk& walk = *static_cast<TreeWalk*>(context);
     walk.listing.headerAccepted(walk.listing.context, record, header, place);
-    keepLetters(walk, '\0');
+    keepRecords(walk, ObjectRecord{});
 }
 
 void placed(void* context, const PlacedItem& item, SourcePlace record, const char* path,
@@ -55,8 +65,17 @@ void placed(void* context, const PlacedItem& item, SourcePlace record, const cha
     TreeWalk& walk = *static_cast<TreeWalk*>(context);
     const std::size_t before = walk.list.count;
     walk.listing.placed(walk.listing.context, item, record, path, pathLength, typeLetter);
-    if (walk.list.count > before)
-        keepLetters(walk, item.what == Placed::Object ? typeLetter : '\0');
+    if (walk.list.count == before)
+        return;
+    ObjectRecord object{};
+    if (item.what == Placed::Object) {
+        // The path starts the record as the scan reads it, so the scan finds the number again.
+        ScannedWord name{};
+        char letter = '\0';
+        scanObjectRecord(path, name, letter, object.number);
+        object.letter = typeLetter;
+    }
+    keepRecords(walk, object);
 }
 
 // The name of the node or object a line of travix's MIB defines, or false when it defines none.
@@ -118,7 +137,8 @@ void writeItems(const TreeWalk& walk, std::size_t count, bool complete, std::FIL
     std::fputs("{\"items\": [", out);
     for (std::size_t i = 0; i < count; ++i) {
         const OidEntry& entry = walk.list.entries[i];
-        const char letter = i < walk.lettersCapacity ? walk.letters[i] : '\0';
+        const ObjectRecord object = i < walk.recordsCapacity ? walk.records[i] : ObjectRecord{};
+        const char letter = object.letter;
         const char* syntax = letter != '\0' ? syntaxForTypeLetter(letter) : nullptr;
         std::fprintf(out, "%s\n[%ld, %llu, ", i == 0 ? "" : ",",
                      entry.parent == NoOidEntry ? -1L : static_cast<long>(entry.parent),
@@ -128,7 +148,11 @@ void writeItems(const TreeWalk& walk, std::size_t count, bool complete, std::FIL
         putJsonString(out, syntax != nullptr ? syntax : "");
         std::fputs(", ", out);
         putJsonString(out, oidEntryName(walk.list, entry));
-        std::fprintf(out, ", \"%s%s\"]", EnterprisesOid, oidEntryOid(walk.list, entry));
+        std::fprintf(out, ", \"%s%s\", ", EnterprisesOid, oidEntryOid(walk.list, entry));
+        if (letter != '\0')
+            std::fprintf(out, "%ld]", static_cast<long>(object.number));
+        else
+            std::fputs("null]", out);
     }
     std::fprintf(out, "],\n\"complete\": %s}\n", complete ? "true" : "false");
 }
@@ -137,11 +161,12 @@ void writeItems(const TreeWalk& walk, std::size_t count, bool complete, std::FIL
 
 bool writeTreeListing(std::FILE* definitions, const char* mib, std::size_t mibLength,
                       std::FILE* out) {
-    // The findings are the checker's to show; this walk only places.
     TreeWalk walk{};
     startOidList(walk.list);
     walk.listing = oidListCollector(walk.list);
     const WalkObserver observer{headerAccepted, placed, &walk};
+    // The findings are the checker's to show, and travix's console text is dropped: this walk
+    // only places.
     FindingSink sink{nullptr, "", 0, 0};
     const CheckResult result = checkDefinitionFile(definitions, sink, nullptr, &observer);
     if (result == CheckResult::Read) {
@@ -150,6 +175,6 @@ bool writeTreeListing(std::FILE* definitions, const char* mib, std::size_t mibLe
         writeItems(walk, count, nothingMore && !walk.list.outOfMemory && !walk.outOfMemory, out);
     }
     freeOidList(walk.list);
-    std::free(walk.letters);
+    std::free(walk.records);
     return result == CheckResult::Read && std::fflush(out) == 0 && !std::ferror(out);
 }

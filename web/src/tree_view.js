@@ -1,5 +1,7 @@
 // The OID tree: nodes and objects with their arcs, types and OIDs, opened and closed by mouse or
-// keyboard; children are drawn when their node is first opened, so large trees stay quick.
+// keyboard; children are drawn when their node is first opened, so large trees stay quick. Beside
+// an object's arc stands the number its record ends with, which users take for the arc: travix
+// reads it and does not use it.
 
 const OpenAllLimit = 600; // trees up to this many items start fully open
 const MatchLimit = 200;
@@ -15,8 +17,8 @@ export function createTreeView(elements, callbacks) {
   let rows = []; // the row drawn for each item, once drawn
 
   function describe(index) {
-    const [, line, letter, syntax, name, oid] = items[index];
-    return { line, letter, syntax, name, oid, object: letter !== "" };
+    const [, line, letter, syntax, name, oid, number] = items[index];
+    return { line, letter, syntax, name, oid, number, object: letter !== "" };
   }
 
   function makeRow(index) {
@@ -36,10 +38,21 @@ export function createTreeView(elements, callbacks) {
     const arc = document.createElement("span");
     arc.className = "tree-arc";
     arc.textContent = arcOf(item.oid);
+    arc.title = "Arc " + arc.textContent + ": the last number of the OID, the place under its parent";
+    row.append(toggle, arc);
+    if (item.object) {
+      const number = document.createElement("span");
+      number.className = "tree-record-number";
+      number.textContent = "record says " + item.number;
+      number.title =
+        "The number written in the record (line " + item.line + "). travix does not use it: " +
+        "the arc comes from the order of the records under the same parent.";
+      row.append(number);
+    }
     const name = document.createElement("span");
     name.className = "tree-name";
     name.textContent = item.name;
-    row.append(toggle, arc, name);
+    row.append(name);
     if (item.object) {
       const type = document.createElement("span");
       type.className = "tree-type";

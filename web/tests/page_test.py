@@ -80,8 +80,10 @@ class Native:
             travix = self.run("travix", [name, mib_name], folder)
             mib_path = Path(folder) / mib_name
             mib = mib_path.read_bytes() if mib_path.exists() else b""
-            check_run = self.run("travix-check", ["--format=json", name], folder)
-            dump = self.run("travix-dump", [name], folder)
+            # After "--", and "-" as a path, so that every name is read as a file's.
+            operand = "./-" if name == "-" else name
+            check_run = self.run("travix-check", ["--format=json", "--", operand], folder)
+            dump = self.run("travix-dump", ["--", operand], folder)
             return {
                 "console": travix.stdout,
                 "mib": mib,
@@ -354,8 +356,9 @@ def test_page_marks_findings(page, native, source):
 
 
 def test_page_draws_tree(page, native, source):
-    """The tree holds every node and object of travix's MIB with its OID and type; hovering one
-    shows its record; the keyboard opens, closes and moves."""
+    """The tree holds every node and object of travix's MIB with its OID and type, each object
+    with its record's number beside its arc; hovering one shows its record; the keyboard opens,
+    closes and moves."""
     counted = 0
     for path in definition_files(source):
         data = path.read_bytes()
@@ -373,6 +376,23 @@ def test_page_draws_tree(page, native, source):
     example = (source / "examples" / "router.def").read_bytes()
     page.drop("router.def", example, 0)
     lines = example.decode().split("\n")
+
+    # Beside each object's arc, its record's own number, told apart from the arc: the record
+    # "if_table.if_count = i, 10" (line 12) says 10, and the object is arc 1.
+    shown = page.script("""
+        return [...document.querySelectorAll("#tree .tree-object")].map((row) => [
+            row.dataset.name, Number(row.dataset.line), row.querySelector(".tree-arc").textContent,
+            row.querySelector(".tree-record-number").textContent]);
+    """)
+    for name, line, arc, number in shown:
+        written = re.search(r",\s*(-?\d+)\s*$", lines[line - 1]).group(1)
+        check(number == "record says " + written, "%s: the record's number is shown as %r, line %d says %s" % (
+            name, number, line, written))
+    if_count = [(arc, number) for _, line, arc, number in shown if line == 12]
+    check(if_count == [("1", "record says 10")], "line 12 is shown as %r, not arc 1 beside record says 10" % if_count)
+    check(page.driver.find_elements(By.CSS_SELECTOR, "#tree .tree-node .tree-record-number") == [],
+          "a node is shown with a record number")
+
     rows = page.driver.find_elements(By.CSS_SELECTOR, "#tree .tree-object")
     for row in rows[:5]:
         webdriver.ActionChains(page.driver).move_to_element(row).perform()
@@ -413,8 +433,8 @@ def test_page_draws_tree(page, native, source):
 
 
 def test_page_bad_input(page, native, source):
-    """Bytes that are not text, or not UTF-8, or nothing at all: a clear word and travix's own
-    result; a file too large: refused with its size, the page still working."""
+    """Bytes that are not text, or not UTF-8, or nothing at all, and names that look like an
+    option or standard input: a clear word and travix's own result; a file too large: refused with its size, the page still working."""
     cases = [
         ("binary.png", b"\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR" + bytes(range(256)) * 4, "NUL bytes"),
         ("latin1.def", "acme = 555\nrouter = 5\nver = 2\nbld = 7\ncaf\xe9.temp = i, 1\n".encode("latin-1"),
@@ -422,6 +442,9 @@ def test_page_bad_input(page, native, source):
         ("empty.def", b"", ""),
         ("crlf.def", b"acme = 555\r\nrouter = 5\r\nver = 2\r\nbld = 7\r\nsys.name = s, 1\r\n", ""),
         ("no-newline.def", b"acme = 555\nrouter = 5\nver = 2\nbld = 7\nsys.name = s, 1", ""),
+        # Names the programs' command lines would take for an option or for standard input.
+        ("-router.def", (source / "examples" / "router.def").read_bytes(), ""),
+        ("-", b"acme = 555\nrouter = 5\nver = 2\nbld = 7\nsys.name = s, 1\nsys.Up = q, 2\n", ""),
     ]
     for name, data, notice in cases:
         page.drop(name, data, 0)
