@@ -57,12 +57,12 @@ bool fileExists(const std::string& path) {
            std::filesystem::file_type::not_found;
 }
 
-std::vector<std::string> folderEntries(const std::string& folder) {
+std::vector<std::string> folderEntries(const std::string& folder, bool withHidden) {
     std::vector<std::string> names;
     std::error_code failed;
     for (const auto& entry : std::filesystem::directory_iterator(pathOf(folder), failed)) {
         const std::string name = entry.path().filename().u8string();
-        if (name[0] != '.')
+        if (withHidden || name[0] != '.')
             names.push_back(name);
     }
     std::sort(names.begin(), names.end());
