@@ -328,10 +328,15 @@ TEST_F(DumpCommandLine, ReplacingKeepsPermissionsLinksAndLongNames) {
 TEST_F(DumpCommandLine, AFailedWriteRemovesTheNewFile) {
     if (!fileSizesCanBeLimited())
         GTEST_SKIP() << "this platform cannot make a write fail for a file's size";
+    // A module of some 200 KB, past the limit; valgrind's own log, if any, stays below it.
+    std::string many = "acme = 555\nrouter = 5\nver = 2\nbld = 7\n";
+    for (int i = 1; i <= 1000; ++i)
+        many += "sys.n" + std::to_string(i) + " = s, " + std::to_string(i) + "\n";
+    writeFileBytes(scratch + "/many.def", many);
     writeFileBytes(scratch + "/out.mib", "old\n");
     const std::vector<std::string> before = folderEntries(scratch, true);
-    const ProgramRun run = runProgram(DUMP_BINARY, {"-o", "out.mib", "clean.def"}, scratch,
-                                      Redirection{"", "", false, 100});
+    const ProgramRun run = runProgram(DUMP_BINARY, {"-o", "out.mib", "many.def"}, scratch,
+                                      Redirection{"", "", false, 65536});
     EXPECT_EQ(run.exitStatus, 2);
     EXPECT_EQ(run.err.rfind("travix-dump: cannot write out.mib: ", 0), 0u) << run.err;
     EXPECT_EQ(readFileBytes(scratch + "/out.mib"), "old\n");
@@ -352,6 +357,8 @@ TEST_F(DumpCommandLine, AnEndingSignalLeavesTheTargetAsItWas) {
     const std::vector<std::string> signals = endingSignals();
     if (signals.empty())
         GTEST_SKIP() << "this platform gives the tests no signals to send";
+    if (underValgrind())
+        GTEST_SKIP() << "under valgrind, which a signal would stop before its summary";
     std::string big = "acme = 555\nrouter = 5\nver = 2\nbld = 7\n";
     for (int i = 1; i <= 300000; ++i)
         big += "sys.n" + std::to_string(i) + " = s, " + std::to_string(i) + "\n";

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -49,6 +50,12 @@ std::string asMibOnDisk(const std::string& mibText) {
             bytes += c;
     }
     return bytes;
+}
+
+bool underValgrind() {
+    // Its tools are preloaded into the process they watch.
+    const char* preloaded = std::getenv("LD_PRELOAD");
+    return preloaded != nullptr && std::strstr(preloaded, "vgpreload") != nullptr;
 }
 
 bool fileExists(const std::string& path) {

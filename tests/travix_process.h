@@ -58,6 +58,10 @@ bool interruptProgram(const std::string& program, const std::vector<std::string>
                       const std::string& workDirectory, bool (*ready)(const std::string&),
                       const std::string& signal);
 
+// Whether the tests run under valgrind, which traces the programs they start: a program killed
+// by a signal leaves it no summary to write, and a large input takes it minutes.
+bool underValgrind();
+
 // The permission bits of a file (as chmod takes them), or -1 where the platform has none.
 int filePermissions(const std::string& path);
 
