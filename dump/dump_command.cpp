@@ -1,9 +1,11 @@
 // Reads the file once, through travix-check's walk, which places every record with travix's own
 // code and tells the module collector what it placed; any error found stops the dump before a
-// byte is written, and -o's file is written beside its place and moved there only when whole.
+// byte is written, and -o's file is written beside its place and moved there only when whole
+// (standard output, a device or a pipe, however named, is written where it is).
 #include "dump_command.h"
 
 #include "../check/definition_check.h"
+#include "../check/standard_input.h"
 #include "../driver/file_names.h"
 #include "../driver/same_file.h"
 #include "conformance.h"
@@ -138,59 +140,68 @@ int readModule(DumpRun& run, std::FILE* definitions) {
     return sink.errors > 0 ? Refused : Written;
 }
 
-// Writes the format into `file`, which it closes when `owned`, else flushes; false when writing
-// failed.
-bool writeFormat(const DumpRun& run, const ModuleOrder& order, std::FILE* file, bool owned) {
+// Writes the format into `file` and flushes it, leaving it open; false when writing failed. A
+// `fresh` file, opened for this, loses stdio's buffer to the stream's own; standard output, used
+// before perhaps, keeps its buffering as it is.
+bool writeFormat(const DumpRun& run, const ModuleOrder& order, std::FILE* file, bool fresh) {
     MibStream* stream = static_cast<MibStream*>(std::malloc(sizeof(MibStream)));
-    if (stream == nullptr) {
-        if (owned)
-            std::fclose(file);
+    if (stream == nullptr)
         return false;
-    }
     resetMibStream(*stream);
-    if (owned)
+    if (fresh)
         attachMibStream(*stream, file);
     else
-        stream->file = file; // used before, perhaps: its buffering stays as it is
+        stream->file = file;
     const DumpInput input{&run.module, &order, run.settings, run.naming.name, run.date};
     findFormat(run.settings->format)->write(input, *stream);
-    if (owned)
-        closeMibStream(*stream);
-    else
-        releaseMibStream(*stream);
+    releaseMibStream(*stream);
     const bool written = !stream->writeFailed;
     std::free(stream);
     return written;
 }
 
-// Writes a new file beside `target` and, once it is whole, puts it in the place of `target`.
+// Writes a new file beside `target` and, once it is whole and on disk, puts it in the place of
+// `target`; on any failure, or a signal that ends the program, the new file is removed.
 int writeBeside(const DumpRun& run, const ModuleOrder& order, const char* target) {
-    const std::size_t length = std::strlen(target);
-    char* partial = static_cast<char*>(std::malloc(length + 16));
-    if (partial == nullptr) {
-        std::fprintf(run.err, "travix-dump: out of memory\n");
-        return Trouble;
-    }
-    std::memcpy(partial, target, length);
-    std::memcpy(partial + length, ".partial", 9);
-    int status = Written;
     errno = 0;
-    // A text stream, as travix writes its MIB: lines end as the platform's text files do.
-    std::FILE* file = openNamedFile(partial, "w");
-    if (file == nullptr) {
-        status = trouble(run.err, "cannot write", partial);
-    } else if (!writeFormat(run, order, file, true)) {
-        status = trouble(run.err, "cannot write", partial);
-        removeNamedFile(partial);
-    } else if (!replaceFile(partial, target)) {
-        status = trouble(run.err, "cannot write", target);
-        removeNamedFile(partial);
+    Replacement* replacement = startReplacement(target);
+    if (replacement == nullptr)
+        return trouble(run.err, "cannot write", target);
+    if (!writeFormat(run, order, replacementStream(*replacement), true)) {
+        const int error = errno;
+        abandonReplacement(replacement);
+        errno = error;
+        return trouble(run.err, "cannot write", target);
     }
-    std::free(partial);
-    return status;
+    if (!finishReplacement(replacement))
+        return trouble(run.err, "cannot write", target);
+    return Written;
 }
 
-// To standard output, or to a file beside -o's that takes its place once whole.
+// A device or a pipe cannot be replaced, only written.
+int writeInPlace(const DumpRun& run, const ModuleOrder& order, const char* target) {
+    errno = 0;
+    // A text stream, as travix writes its MIB: lines end as the platform's text files do.
+    std::FILE* file = openNamedFile(target, "w");
+    if (file == nullptr)
+        return trouble(run.err, "cannot write", target);
+    bool written = writeFormat(run, order, file, true);
+    const int error = errno;
+    written = std::fclose(file) == 0 && written;
+    if (!written && errno == 0)
+        errno = error;
+    return written ? Written : trouble(run.err, "cannot write", target);
+}
+
+// Whether -o names standard output: "-", or the very file, pipe or device standard output is
+// (/dev/stdout, or the file it is redirected to), which opening again would truncate or
+// misplace, and renaming over would take from the shell's redirection.
+bool namesStandardOutput(const DumpRun& run, const char* target) {
+    return target == nullptr || std::strcmp(target, "-") == 0 || namesOpenFile(target, run.out);
+}
+
+// To standard output, to a device or pipe in place, or to a file beside -o's that takes its
+// place once whole.
 int writeOutput(const DumpRun& run) {
     ModuleOrder order{};
     if (!buildModuleOrder(run.module, order)) {
@@ -199,16 +210,12 @@ int writeOutput(const DumpRun& run) {
     }
     const char* target = run.settings->outputPath;
     int status = Written;
-    if (target == nullptr) {
+    if (namesStandardOutput(run, target)) {
         errno = 0;
         if (!writeFormat(run, order, run.out, false))
             status = trouble(run.err, "cannot write", "standard output");
     } else if (!isPlainFileOrAbsent(target)) {
-        // A device or a pipe cannot be replaced, only written.
-        errno = 0;
-        std::FILE* file = openNamedFile(target, "w");
-        if (file == nullptr || !writeFormat(run, order, file, true))
-            status = trouble(run.err, "cannot write", target);
+        status = writeInPlace(run, order, target);
     } else {
         status = writeBeside(run, order, target);
     }
@@ -216,22 +223,40 @@ int writeOutput(const DumpRun& run) {
     return status;
 }
 
-int dump(const DumpSettings& settings, std::FILE* out, std::FILE* err) {
+// "-" is standard input, read in binary as a file is; messages call it <stdin>, as travix-check
+// does.
+const char* const StandardInputName = "<stdin>";
+
+std::FILE* openDefinitions(const char* path) {
+    if (std::strcmp(path, "-") == 0)
+        return useStandardInputInBinary() ? stdin : nullptr;
+    return openNamedFile(path, "rb");
+}
+
+int dump(DumpSettings settings, std::FILE* out, std::FILE* err) {
+    const bool standardInput = std::strcmp(settings.definitionPath, "-") == 0;
+    if (standardInput)
+        settings.definitionPath = StandardInputName;
     errno = 0;
     // Binary, as travix reads it: the line reader's rules are the only ones on every platform.
-    std::FILE* definitions = openNamedFile(settings.definitionPath, "rb");
+    std::FILE* definitions = openDefinitions(standardInput ? "-" : settings.definitionPath);
     if (definitions == nullptr)
         return trouble(err, "cannot open", settings.definitionPath);
-    if (settings.outputPath != nullptr && namesOpenFile(settings.outputPath, definitions)) {
-        std::fclose(definitions);
+    // Through any name or link: the new file beside it is made exclusively, so it is never the
+    // definition file either.
+    const char* target = settings.outputPath;
+    if (target != nullptr && std::strcmp(target, "-") != 0 && namesOpenFile(target, definitions)) {
+        if (!standardInput)
+            std::fclose(definitions);
         std::fprintf(err, "travix-dump: %s is the definition file itself; it is not overwritten\n",
-                     settings.outputPath);
+                     target);
         return Trouble;
     }
     // Large, for the module's fixed parts: not on the stack.
     DumpRun* run = static_cast<DumpRun*>(std::calloc(1, sizeof(DumpRun)));
     if (run == nullptr) {
-        std::fclose(definitions);
+        if (!standardInput)
+            std::fclose(definitions);
         std::fprintf(err, "travix-dump: out of memory\n");
         return Trouble;
     }
@@ -242,7 +267,8 @@ int dump(const DumpSettings& settings, std::FILE* out, std::FILE* err) {
     int status = readModule(*run, definitions);
     if (status == Written && !findDate(*run, definitions))
         status = Trouble;
-    std::fclose(definitions);
+    if (!standardInput)
+        std::fclose(definitions);
     if (status == Written)
         status = writeOutput(*run);
     freeModule(run->module);

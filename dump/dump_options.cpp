@@ -230,7 +230,8 @@ void printDumpHelp(std::FILE* out) {
         "lines on standard error, and no output.\n"
         "\n"
         "  -f, --format FORMAT      what to write (below)\n"
-        "  -o, --output FILE        write FILE, whole or not at all (default: standard output)\n"
+        "  -o, --output FILE        write FILE, whole or not at all (default, and -: standard\n"
+        "                           output)\n"
         "  -m, --module NAME        the module's name (default: ENTERPRISE-UNIT-MIB)\n"
         "  -p, --prefix PREFIX      put PREFIX before every descriptor (sysName: zvSysName)\n"
         "      --organization TEXT  the ORGANIZATION (default: the enterprise name)\n"
@@ -250,6 +251,7 @@ void printDumpHelp(std::FILE* out) {
         std::fprintf(out, "  %-12s %s\n", DumpFormats[i].name, DumpFormats[i].description);
     std::fprintf(out,
                  "\n"
+                 "A definition file - is standard input.\n"
                  "LAST-UPDATED is SOURCE_DATE_EPOCH when set, else the definition file's time of\n"
                  "change.\n"
                  "Exit status: 0 written, 1 the file cannot give a strict module, 2 the command\n"

@@ -454,18 +454,26 @@ void checkAgreesWithConversion(const Workspace& space, const Outcome& run, bool 
             "travix-check finds no lost record where travix stopped after the last one", shown);
 }
 
-// Runs travix-dump in process on the definition file; its status, output and findings.
-int runDump(const Workspace& space, const char* format, std::string& out, std::string& err) {
+// Runs travix-dump in process on the definition file, writing `output` when one is named; its
+// status, output and findings.
+int runDump(const Workspace& space, const char* format, std::string& out, std::string& err,
+            const std::string* output = nullptr) {
     std::FILE* outFile = std::tmpfile();
     std::FILE* errFile = std::tmpfile();
     if (outFile == nullptr || errFile == nullptr)
         fail("cannot open the files travix-dump needs", format);
-    std::string path = space.definitionPath;
-    char program[] = "travix-dump";
-    char option[] = "-f";
-    std::string formatName = format;
-    char* argv[] = {program, option, &formatName[0], &path[0], nullptr};
-    const int status = runDumpCommand(4, argv, outFile, errFile);
+    std::vector<std::string> words{"travix-dump", "-f", format};
+    if (output != nullptr) {
+        words.push_back("-o");
+        words.push_back(*output);
+    }
+    words.push_back(space.definitionPath);
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(&word[0]);
+    argv.push_back(nullptr);
+    const int status =
+        runDumpCommand(static_cast<int>(words.size()), argv.data(), outFile, errFile);
     out = readBack(outFile);
     err = readBack(errFile);
     return status;
@@ -493,6 +501,45 @@ std::map<std::string, std::string> travixOids(const OidList& mibOids) {
         byOid[std::string("1.3.6.1.4.1.") + oidEntryOid(mibOids, mibOids.entries[i])] =
             oidEntryName(mibOids, mibOids.entries[i]);
     return byOid;
+}
+
+// The workspace's files, hidden ones too.
+std::set<std::string> workspaceFiles(const Workspace& space) {
+    std::set<std::string> names;
+    std::error_code failed;
+    for (const auto& entry : std::filesystem::directory_iterator(space.directory, failed))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// -o writes what standard output gets, and nothing else beside it; a name of the definition file
+// is refused with nothing written or removed.
+void checkDumpOutputFile(const Workspace& space, const std::string& listing) {
+    const std::set<std::string> before = workspaceFiles(space);
+    const std::string target = space.directory + "/dump.txt";
+    std::string out;
+    std::string findings;
+    require(runDump(space, "identifiers", out, findings, &target) == 0 && out.empty() &&
+                findings.empty(),
+            "travix-dump -o writes what it lists", findings);
+    std::FILE* file = std::fopen(target.c_str(), "rb");
+    require(file != nullptr, "travix-dump -o makes its file", target);
+    // A text file, where standard output here is a temporary file in binary.
+    std::string onDisk;
+    for (char c : listing)
+        onDisk += c == '\n' ? std::string(MibLineEnd) : std::string(1, c);
+    require(readBack(file) == onDisk, "travix-dump -o writes what standard output gets", listing);
+    std::set<std::string> expected = before;
+    expected.insert("dump.txt");
+    require(workspaceFiles(space) == expected, "travix-dump -o leaves nothing beside its file",
+            target);
+    std::remove(target.c_str());
+    const std::string* sameFile[] = {&space.definitionPath, &space.symlinkPath,
+                                     &space.hardLinkPath};
+    for (const std::string* name : sameFile)
+        require(runDump(space, "identifiers", out, findings, name) == 2 && out.empty() &&
+                    workspaceFiles(space) == before,
+                "travix-dump refuses every name of the definition file as -o's", *name);
 }
 
 void checkDumpAgreesWithConversion(const Workspace& space, const Outcome& run,
@@ -536,6 +583,7 @@ void checkDumpAgreesWithConversion(const Workspace& space, const Outcome& run,
         require(runDump(space, format, out, findings) == 0 && !out.empty() && findings.empty(),
                 "every form is written", format);
     }
+    checkDumpOutputFile(space, listing);
 }
 
 // The page's tree of the input: whole, with every node and object travix's MIB defines, name for

@@ -53,12 +53,16 @@ TEST_P(DumpCase, Writes) {
     EXPECT_EQ(run.out, asMibOnDisk(readFileBytes(source + "stdout.txt")));
     EXPECT_EQ(run.err, asMibOnDisk(readFileBytes(source + "stderr.txt")));
     EXPECT_EQ(std::to_string(run.exitStatus) + "\n", readFileBytes(source + "status.txt"));
-    if (fileExists(source + "output.txt"))
+    std::vector<std::string> left{"input.def"};
+    if (fileExists(source + "baseline.def"))
+        left.insert(left.begin(), "baseline.def");
+    if (fileExists(source + "output.txt")) {
         EXPECT_EQ(readFileBytes(scratch + "/output.txt"),
                   asMibOnDisk(readFileBytes(source + "output.txt")));
-    else
-        EXPECT_FALSE(fileExists(scratch + "/output.txt"));
-    EXPECT_FALSE(fileExists(scratch + "/output.txt.partial"));
+        left.push_back("output.txt");
+    }
+    // Nothing beside them: no new file of -o is left behind, under any name.
+    EXPECT_EQ(folderEntries(scratch, true), left);
     removeTree(scratch);
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -51,18 +52,24 @@ std::string asMibOnDisk(const std::string& mibText) {
     return bytes;
 }
 
+bool underValgrind() {
+    // Its tools are preloaded into the process they watch.
+    const char* preloaded = std::getenv("LD_PRELOAD");
+    return preloaded != nullptr && std::strstr(preloaded, "vgpreload") != nullptr;
+}
+
 bool fileExists(const std::string& path) {
     std::error_code ignored;
     return std::filesystem::symlink_status(pathOf(path), ignored).type() !=
            std::filesystem::file_type::not_found;
 }
 
-std::vector<std::string> folderEntries(const std::string& folder) {
+std::vector<std::string> folderEntries(const std::string& folder, bool withHidden) {
     std::vector<std::string> names;
     std::error_code failed;
     for (const auto& entry : std::filesystem::directory_iterator(pathOf(folder), failed)) {
         const std::string name = entry.path().filename().u8string();
-        if (name[0] != '.')
+        if (withHidden || name[0] != '.')
             names.push_back(name);
     }
     std::sort(names.begin(), names.end());

@@ -32,6 +32,39 @@ constexpr int ProgramTimeLimitSeconds = 120;
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const std::string& workDirectory);
 
+// Where a program's standard streams lead, beyond runProgram's defaults, and what it may write.
+struct Redirection {
+    std::string input;       // a file read as standard input; empty: an empty input
+    std::string output;      // a file standard output goes to; empty: captured in ProgramRun::out
+    bool append;             // the output file opened to append to (>>), else emptied first (>)
+    long long fileSizeLimit; // the most bytes a file the program writes may hold; 0: no limit
+};
+
+// As runProgram above, with the standard streams and limits of `redirection`.
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& workDirectory, const Redirection& redirection);
+
+// Whether Redirection::fileSizeLimit binds here (a write past it then fails for the program).
+bool fileSizesCanBeLimited();
+
+// The signals that ask a program to end and that it may catch, by name ("SIGTERM"), then
+// "SIGKILL", which it cannot; none where the tests cannot send signals.
+std::vector<std::string> endingSignals();
+
+// Starts `program` as runProgram does (its output dropped), waits until `ready` holds, sends it
+// the signal named `signal` and waits for its end. True when that signal ended it; false when it
+// had ended before, ended otherwise, or `ready` never held within the time limit.
+bool interruptProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& workDirectory, bool (*ready)(const std::string&),
+                      const std::string& signal);
+
+// Whether the tests run under valgrind, which traces the programs they start: a program killed
+// by a signal leaves it no summary to write, and a large input takes it minutes.
+bool underValgrind();
+
+// The permission bits of a file (as chmod takes them), or -1 where the platform has none.
+int filePermissions(const std::string& path);
+
 // The travix binary under test: the environment variable TRAVIX_BINARY when set, else the one
 // built with the tests.
 const char* travixBinary();
@@ -76,8 +109,9 @@ bool setEnvironmentVariable(const std::string& name, const char* value);
 
 bool fileExists(const std::string& path);
 
-// The names in a folder, sorted, without those starting with '.'; none if it cannot be read.
-std::vector<std::string> folderEntries(const std::string& folder);
+// The names in a folder, sorted, without those starting with '.' unless `withHidden`; none if it
+// cannot be read.
+std::vector<std::string> folderEntries(const std::string& folder, bool withHidden = false);
 std::string readFileBytes(const std::string& path);
 // Everything an open stream holds, read from its start (a temporary file written before).
 std::string readStreamBytes(std::FILE* stream);

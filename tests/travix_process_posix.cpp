@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -26,19 +28,61 @@ std::vector<const char*> commandWords(const char* program) {
     return words;
 }
 
-} // namespace
-
-const char MibLineEnd[] = "\n";
-
-ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                      const std::string& workDirectory) {
-    ProgramRun run{std::string(), std::string(), -1};
+std::vector<char*> argumentWords(const std::string& program,
+                                 const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
     for (const char* word : commandWords(program.c_str()))
         argv.push_back(const_cast<char*>(word));
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    return argv;
+}
+
+// In the forked child: standard input and output as `redirection` says, the signals a test sends
+// at their default action (a shell may have left SIGINT ignored), then the program.
+[[noreturn]] void startChild(std::vector<char*>& argv, const std::string& workDirectory,
+                             const Redirection& redirection) {
+    const int input =
+        open(redirection.input.empty() ? "/dev/null" : redirection.input.c_str(), O_RDONLY);
+    if (input < 0 || dup2(input, STDIN_FILENO) < 0)
+        _exit(127);
+    if (!redirection.output.empty()) {
+        const int output =
+            open(redirection.output.c_str(),
+                 O_WRONLY | O_CREAT | (redirection.append ? O_APPEND : O_TRUNC), 0666);
+        if (output < 0 || dup2(output, STDOUT_FILENO) < 0)
+            _exit(127);
+    }
+    if (redirection.fileSizeLimit > 0) {
+        // Past the limit a write fails with EFBIG instead of the signal ending the program.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{static_cast<rlim_t>(redirection.fileSizeLimit),
+                           static_cast<rlim_t>(redirection.fileSizeLimit)};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(127);
+    }
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        std::signal(signal, SIG_DFL);
+    if (chdir(workDirectory.c_str()) != 0)
+        _exit(127);
+    execvp(argv[0], argv.data());
+    _exit(127);
+}
+
+} // namespace
+
+const char MibLineEnd[] = "\n";
+
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& workDirectory) {
+    return runProgram(program, arguments, workDirectory, Redirection{});
+}
+
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& workDirectory, const Redirection& redirection) {
+    ProgramRun run{std::string(), std::string(), -1};
+    std::vector<char*> argv = argumentWords(program, arguments);
 
     int outPipe[2];
     int errPipe[2];
@@ -55,12 +99,7 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
         dup2(errPipe[1], STDERR_FILENO);
         for (int end : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
             close(end);
-        int empty = open("/dev/null", O_RDONLY);
-        dup2(empty, STDIN_FILENO);
-        if (chdir(workDirectory.c_str()) != 0)
-            _exit(127);
-        execvp(argv[0], argv.data());
-        _exit(127);
+        startChild(argv, workDirectory, redirection);
     }
     close(outPipe[1]);
     close(errPipe[1]);
@@ -157,4 +196,49 @@ bool failFurtherReads(std::FILE* file) {
 
 bool setEnvironmentVariable(const std::string& name, const char* value) {
     return (value == nullptr ? unsetenv(name.c_str()) : setenv(name.c_str(), value, 1)) == 0;
+}
+
+bool fileSizesCanBeLimited() {
+    return true;
+}
+
+std::vector<std::string> endingSignals() {
+    return {"SIGINT", "SIGTERM", "SIGHUP", "SIGKILL"};
+}
+
+bool interruptProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& workDirectory, bool (*ready)(const std::string&),
+                      const std::string& signal) {
+    const int number = signal == "SIGINT"    ? SIGINT
+                       : signal == "SIGTERM" ? SIGTERM
+                       : signal == "SIGHUP"  ? SIGHUP
+                                             : SIGKILL;
+    std::vector<char*> argv = argumentWords(program, arguments);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int nowhere = open("/dev/null", O_WRONLY);
+        dup2(nowhere, STDOUT_FILENO);
+        dup2(nowhere, STDERR_FILENO);
+        startChild(argv, workDirectory, Redirection{});
+    }
+    if (child < 0)
+        return false;
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(ProgramTimeLimitSeconds);
+    int status = 0;
+    bool isReady = false;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if ((isReady = ready(workDirectory)) || std::chrono::steady_clock::now() > deadline) {
+            kill(child, isReady ? number : SIGKILL);
+            waitpid(child, &status, 0);
+            return isReady && WIFSIGNALED(status) && WTERMSIG(status) == number;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+int filePermissions(const std::string& path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 ? static_cast<int>(status.st_mode & 07777) : -1;
 }

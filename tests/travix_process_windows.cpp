@@ -47,6 +47,12 @@ const char MibLineEnd[] = "\r\n";
 // no pipe can fill and stall it, with no thread to drain a second one.
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const std::string& workDirectory) {
+    return runProgram(program, arguments, workDirectory, Redirection{});
+}
+
+// Redirection::fileSizeLimit has no counterpart here (fileSizesCanBeLimited).
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& workDirectory, const Redirection& redirection) {
     ProgramRun run{std::string(), std::string(), -1};
     const std::string capture = makeScratchDirectory();
     if (capture.empty())
@@ -60,12 +66,21 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
         appendQuoted(commandLine, argument);
     }
     SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    HANDLE out = CreateFileW(wide(outPath).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
-                             CREATE_ALWAYS, 0, nullptr);
+    const DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    HANDLE out =
+        redirection.output.empty()
+            ? CreateFileW(wide(outPath).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
+                          CREATE_ALWAYS, 0, nullptr)
+            : CreateFileW(wide(redirection.output).c_str(),
+                          redirection.append ? FILE_APPEND_DATA : GENERIC_WRITE, shareAll,
+                          &inherited, redirection.append ? OPEN_ALWAYS : CREATE_ALWAYS, 0, nullptr);
     HANDLE err = CreateFileW(wide(errPath).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
                              CREATE_ALWAYS, 0, nullptr);
-    HANDLE empty = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
-                               OPEN_EXISTING, 0, nullptr);
+    HANDLE empty =
+        redirection.input.empty()
+            ? CreateFileA("NUL", GENERIC_READ, shareAll, &inherited, OPEN_EXISTING, 0, nullptr)
+            : CreateFileW(wide(redirection.input).c_str(), GENERIC_READ, shareAll, &inherited,
+                          OPEN_EXISTING, 0, nullptr);
     if (out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE) {
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
@@ -96,7 +111,7 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     for (HANDLE handle : {out, err, empty})
         if (handle != INVALID_HANDLE_VALUE)
             CloseHandle(handle);
-    run.out = readFileBytes(outPath);
+    run.out = redirection.output.empty() ? readFileBytes(outPath) : std::string();
     run.err = readFileBytes(errPath);
     removeTree(capture);
     return run;
@@ -158,4 +173,22 @@ bool setEnvironmentVariable(const std::string& name, const char* value) {
     if (value != nullptr && *value == '\0')
         return false;
     return _putenv_s(name.c_str(), value == nullptr ? "" : value) == 0;
+}
+
+bool fileSizesCanBeLimited() {
+    return false;
+}
+
+// Console control events reach only processes attached to the sender's console: not a test's.
+std::vector<std::string> endingSignals() {
+    return {};
+}
+
+bool interruptProgram(const std::string&, const std::vector<std::string>&, const std::string&,
+                      bool (*)(const std::string&), const std::string&) {
+    return false;
+}
+
+int filePermissions(const std::string&) {
+    return -1;
 }
