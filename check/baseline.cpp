@@ -4,11 +4,87 @@
 #include "baseline.h"
 
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace {
+
+constexpr std::uint32_t NoOidEntry = NoPlacedEntry;
+
+// An entry as compared: its name, the name as compared (its key) and the arcs of its OID below
+// `enterprises`, computed from the placed tree once for the comparison.
+struct ComparedEntry {
+    std::string name;
+    std::string key;
+    std::string oid;
+    SourcePlace place;
+    std::uint32_t parent;
+    bool header;
+};
+
+struct ComparedList {
+    std::vector<ComparedEntry> entries;
+    std::size_t count;
+    std::uint32_t build;
+    bool descriptors;
+};
+
+ComparedList compared(const PlacedTree& tree) {
+    ComparedList list{{}, tree.entries.size(), tree.build, tree.names == PlacedNames::Descriptors};
+    list.entries.reserve(tree.entries.size());
+    for (std::size_t i = 0; i < tree.entries.size(); ++i) {
+        const PlacedEntry& entry = tree.entries[i];
+        std::string name = travixName(tree, entry);
+        std::string key = name;
+        list.entries.push_back(
+            ComparedEntry{std::move(name), std::move(key),
+                          arcsBelowEnterprises(tree, static_cast<std::uint32_t>(i)),
+                          entryPlace(entry), entry.parent, entry.kind == PlacedKind::Header});
+    }
+    return list;
+}
+
+const char* oidEntryName(const ComparedList&, const ComparedEntry& entry) {
+    return entry.name.c_str();
+}
+
+const char* oidEntryKey(const ComparedList&, const ComparedEntry& entry) {
+    return entry.key.c_str();
+}
+
+const char* oidEntryOid(const ComparedList&, const ComparedEntry& entry) {
+    return entry.oid.c_str();
+}
+
+// Compares names as SMIv2 descriptors: every entry's key becomes its name without '-', '_' and
+// '.', in lower case ("if-table-if-entry" and "ifTableIfEntry" both "iftableifentry"), less its
+// first `skip` characters (a descriptor prefix).
+void foldOidKeys(ComparedList& list, std::size_t skip) {
+    for (ComparedEntry& entry : list.entries) {
+        entry.key.clear();
+        std::size_t seen = 0;
+        for (const char byte : entry.name) {
+            if (byte == '-' || byte == '_' || byte == '.')
+                continue;
+            if (seen++ < skip)
+                continue;
+            entry.key += byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte;
+        }
+    }
+}
+
+bool oidHeaderEntries(const ComparedList& list, std::uint32_t (&header)[4]) {
+    std::uint32_t at = list.build;
+    for (int level = 3; level >= 0; --level) {
+        if (at == NoOidEntry)
+            return false;
+        header[level] = at;
+        at = list.entries[at].parent;
+    }
+    return true;
+}
 
 enum class Fate {
     Kept,     // a released name at its released OID
@@ -20,7 +96,7 @@ enum class Fate {
 };
 
 struct Side {
-    const OidList& list;
+    const ComparedList& list;
     std::size_t skipOid; // characters of every OID left out: the header's arcs, when relative
     std::unordered_map<std::string_view, std::uint32_t> byKey;
     std::unordered_map<std::string_view, std::uint32_t> byOid;
@@ -47,12 +123,12 @@ void index(Side& side, bool relative) {
     }
 }
 
-void appendOid(Message& message, const OidList& list, const OidEntry& entry) {
+void appendOid(Message& message, const ComparedList& list, const ComparedEntry& entry) {
     appendText(message, "1.3.6.1.4.1.");
     appendText(message, oidEntryOid(list, entry));
 }
 
-void appendName(Message& message, const OidList& list, const OidEntry& entry) {
+void appendName(Message& message, const ComparedList& list, const ComparedEntry& entry) {
     const char* name = oidEntryName(list, entry);
     appendQuoted(message, name, std::strlen(name));
 }
@@ -69,18 +145,18 @@ struct Comparison {
     std::vector<bool> told;                 // of each current entry: a finding has told its fate
 };
 
-const OidEntry& currentEntry(const Comparison& comparison, std::uint32_t entry) {
+const ComparedEntry& currentEntry(const Comparison& comparison, std::uint32_t entry) {
     return comparison.current.list.entries[entry];
 }
 
-const OidEntry& releasedEntry(const Comparison& comparison, std::uint32_t entry) {
+const ComparedEntry& releasedEntry(const Comparison& comparison, std::uint32_t entry) {
     return comparison.released.list.entries[entry];
 }
 
 // A note at the released definition, in the baseline's file.
 void noteInBaseline(Comparison& comparison, std::uint32_t entry, const char* after,
                     const Message* more) {
-    const OidEntry& released = releasedEntry(comparison, entry);
+    const ComparedEntry& released = releasedEntry(comparison, entry);
     Message message;
     clearMessage(message);
     appendName(message, comparison.released.list, released);
@@ -103,7 +179,7 @@ const char* const Promise = ": a manager that has the released MIB reads the wro
                             "or none, under the old OID";
 
 void decideFates(Comparison& comparison, bool relative) {
-    const OidList& current = comparison.current.list;
+    const ComparedList& current = comparison.current.list;
     comparison.fates.assign(current.count, Fate::Header);
     comparison.counterpart.assign(current.count, NoOidEntry);
     comparison.told.assign(current.count, false);
@@ -158,7 +234,7 @@ void tellInsertions(Comparison& comparison) {
                 ++added;
             comparison.told[i] = true;
         }
-        const OidEntry& start = currentEntry(comparison, static_cast<std::uint32_t>(first));
+        const ComparedEntry& start = currentEntry(comparison, static_cast<std::uint32_t>(first));
         const std::uint32_t taken = comparison.counterpart[first];
         Message message;
         clearMessage(message);
@@ -214,7 +290,7 @@ void tellInsertions(Comparison& comparison) {
 // A new name at a released OID whose released name is gone: the value is still the right one.
 // A renamed node renames what is under it; that is told with it.
 void tellRenames(Comparison& comparison) {
-    const OidList& current = comparison.current.list;
+    const ComparedList& current = comparison.current.list;
     const std::size_t count = comparison.fates.size();
     std::vector<std::size_t> under(count, 0);
     std::vector<bool> inRenamed(count, false);
@@ -237,7 +313,7 @@ void tellRenames(Comparison& comparison) {
         comparison.told[i] = true;
         if (inRenamed[i])
             continue;
-        const OidEntry& entry = currentEntry(comparison, static_cast<std::uint32_t>(i));
+        const ComparedEntry& entry = currentEntry(comparison, static_cast<std::uint32_t>(i));
         const std::uint32_t released = comparison.counterpart[i];
         Message message;
         clearMessage(message);
@@ -263,7 +339,7 @@ void tellRenames(Comparison& comparison) {
 
 // What no finding above told, from the released side, entry by entry.
 void tellReleased(Comparison& comparison, std::uint32_t which) {
-    const OidEntry& entry = releasedEntry(comparison, which);
+    const ComparedEntry& entry = releasedEntry(comparison, which);
     const char* key = oidOf(comparison.released, which);
     const std::uint32_t sameName =
         find(comparison.current.byKey, oidEntryKey(comparison.released.list, entry));
@@ -277,7 +353,7 @@ void tellReleased(Comparison& comparison, std::uint32_t which) {
         return;
     Message message;
     if (movedUntold) {
-        const OidEntry& moved = currentEntry(comparison, sameName);
+        const ComparedEntry& moved = currentEntry(comparison, sameName);
         clearMessage(message);
         appendName(message, comparison.current.list, moved);
         appendText(message, " now has OID ");
@@ -290,7 +366,7 @@ void tellReleased(Comparison& comparison, std::uint32_t which) {
         reportFinding(comparison.sink, moved.place, CheckId::OidChanged, message);
     }
     if (takenUntold) {
-        const OidEntry& taken = currentEntry(comparison, sameOid);
+        const ComparedEntry& taken = currentEntry(comparison, sameOid);
         clearMessage(message);
         appendText(message, "OID ");
         appendOid(message, comparison.current.list, taken);
@@ -316,9 +392,9 @@ void tellReleased(Comparison& comparison, std::uint32_t which) {
     noteReleased(comparison, which);
 }
 
-void appendDevice(Message& message, const OidList& list, const std::uint32_t (&header)[4]) {
-    const OidEntry& enterprise = list.entries[header[0]];
-    const OidEntry& unit = list.entries[header[1]];
+void appendDevice(Message& message, const ComparedList& list, const std::uint32_t (&header)[4]) {
+    const ComparedEntry& enterprise = list.entries[header[0]];
+    const ComparedEntry& unit = list.entries[header[1]];
     appendText(message, "enterprise ");
     appendName(message, list, enterprise);
     appendText(message, " ");
@@ -332,33 +408,38 @@ void appendDevice(Message& message, const OidList& list, const std::uint32_t (&h
 
 // Names from a strict module are descriptors, perhaps after a prefix: both sides are compared
 // in the folded form, the baseline's less the prefix its enterprise descriptor shows.
-bool foldForDescriptors(OidList& released, OidList& current) {
+void foldForDescriptors(ComparedList& released, ComparedList& current) {
     std::uint32_t releasedHeader[4];
     std::uint32_t currentHeader[4];
-    if (!foldOidKeys(released, 0) || !foldOidKeys(current, 0) ||
-        !oidHeaderEntries(released, releasedHeader) || !oidHeaderEntries(current, currentHeader))
-        return !released.outOfMemory && !current.outOfMemory;
+    foldOidKeys(released, 0);
+    foldOidKeys(current, 0);
+    if (!oidHeaderEntries(released, releasedHeader) || !oidHeaderEntries(current, currentHeader))
+        return;
     const std::string_view withPrefix = oidEntryKey(released, released.entries[releasedHeader[0]]);
     const std::string_view enterprise = oidEntryKey(current, current.entries[currentHeader[0]]);
     const bool prefixed = withPrefix.size() > enterprise.size() &&
                           withPrefix.substr(withPrefix.size() - enterprise.size()) == enterprise;
-    return !prefixed || foldOidKeys(released, withPrefix.size() - enterprise.size());
+    if (prefixed)
+        foldOidKeys(released, withPrefix.size() - enterprise.size());
 }
 
 } // namespace
 
-BaselineOutcome compareWithBaseline(OidList& released, const char* releasedPath, OidList& current,
-                                    FindingSink& sink, Message& why) {
-    if (released.descriptors && !foldForDescriptors(released, current))
-        return BaselineOutcome::OutOfMemory;
+BaselineOutcome compareWithBaseline(const PlacedTree& releasedTree, const char* releasedPath,
+                                    const PlacedTree& currentTree, FindingSink& sink,
+                                    Message& why) {
+    ComparedList released = compared(releasedTree);
+    ComparedList current = compared(currentTree);
+    if (released.descriptors)
+        foldForDescriptors(released, current);
     std::uint32_t releasedHeader[4];
     std::uint32_t currentHeader[4];
     if (!oidHeaderEntries(released, releasedHeader) || !oidHeaderEntries(current, currentHeader))
         return BaselineOutcome::Compared;
-    const auto keyOf = [](const OidList& list, std::uint32_t entry) {
+    const auto keyOf = [](const ComparedList& list, std::uint32_t entry) {
         return std::string_view(oidEntryKey(list, list.entries[entry]));
     };
-    const auto oidOfEntry = [](const OidList& list, std::uint32_t entry) {
+    const auto oidOfEntry = [](const ComparedList& list, std::uint32_t entry) {
         return std::string_view(oidEntryOid(list, list.entries[entry]));
     };
     // The unit's OID holds the enterprise's number and its own.

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "findings.h"
-#include "oid_list.h"
+#include "placed_tree.h"
 
 enum class BaselineOutcome { Compared, OtherDevice, OutOfMemory };
 
@@ -14,5 +14,5 @@ enum class BaselineOutcome { Compared, OtherDevice, OutOfMemory };
 // are one finding, at the first of them. Where the version or build differs, the OIDs below the
 // build node are compared, and a note says so. OtherDevice, with `why` set and nothing reported:
 // the enterprise or unit of the two differ, by name or number, so no OID can be compared.
-BaselineOutcome compareWithBaseline(OidList& released, const char* releasedPath, OidList& current,
-                                    FindingSink& sink, Message& why);
+BaselineOutcome compareWithBaseline(const PlacedTree& released, const char* releasedPath,
+                                    const PlacedTree& current, FindingSink& sink, Message& why);

@@ -2,6 +2,7 @@
 #include "baseline_source.h"
 
 #include "../driver/file_names.h"
+#include "baseline_readers.h"
 #include "definition_check.h"
 #include "standard_input.h"
 #include "whole_stream.h"
@@ -10,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-bool readBaseline(const char* program, const char* path, OidList& released, std::FILE* console,
+bool readBaseline(const char* program, const char* path, PlacedTree& released, std::FILE* console,
                   std::FILE* err) {
     const bool standardInput = std::strcmp(path, "-") == 0;
     const char* shown = standardInput ? "<stdin>" : path;
@@ -40,15 +41,15 @@ bool readBaseline(const char* program, const char* path, OidList& released, std:
         readStrictModule(released, text, length);
     } else {
         FindingSink unseen{console, shown, 0, 0, false, false};
-        const WalkObserver collector = oidListCollector(released);
+        const WalkObserver collector = placedTreeCollector(released);
         read = checkDefinitionText(text, length, unseen, console, &collector) == CheckResult::Read;
     }
     std::free(text);
-    if (!read || released.outOfMemory) {
+    if (!read || released.full) {
         std::fprintf(err, "%s: out of memory reading %s\n", program, shown);
         return false;
     }
-    if (released.build == NoOidEntry) {
+    if (released.build == NoPlacedEntry) {
         std::fprintf(err,
                      "%s: %s holds no module: not a definition file with its four header "
                      "records, a MIB travix wrote, or a module travix-dump wrote\n",

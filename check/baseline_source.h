@@ -3,12 +3,12 @@
 // travix wrote, or a strict module travix-dump wrote.
 #pragma once
 
-#include "oid_list.h"
+#include "placed_tree.h"
 
 #include <cstdio>
 
 // Lists the released OIDs of the baseline `path` in `released`. A definition file is walked as
 // travix reads it; its own findings are not the caller's and go to `console`, read by nobody.
 // On trouble says why on `err`, after "`program`: ", and returns false.
-bool readBaseline(const char* program, const char* path, OidList& released, std::FILE* console,
+bool readBaseline(const char* program, const char* path, PlacedTree& released, std::FILE* console,
                   std::FILE* err);

@@ -33,7 +33,7 @@ struct Checking {
     std::FILE* console;
     const char* baselinePath;
     const char* baselineName; // as findings name it: <stdin> for -
-    OidList released;
+    PlacedTree released;
     Renderer renderer;
 };
 
@@ -61,9 +61,8 @@ int checkFile(Checking& checking, const char* argument) {
     sink.renderer = &checking.renderer;
     sink.disabled = checking.options.disabled;
     sink.limit = checking.options.maxFindings;
-    OidList current;
-    startOidList(current);
-    const WalkObserver collector = oidListCollector(current);
+    PlacedTree current;
+    const WalkObserver collector = placedTreeCollector(current);
     errno = 0;
     const CheckResult result = checkDefinitionFile(
         file, sink, checking.console, checking.baselinePath != nullptr ? &collector : nullptr);
@@ -73,11 +72,9 @@ int checkFile(Checking& checking, const char* argument) {
     BaselineOutcome outcome = BaselineOutcome::Compared;
     Message otherDevice;
     if (result == CheckResult::Read && checking.baselinePath != nullptr)
-        outcome = current.outOfMemory
-                      ? BaselineOutcome::OutOfMemory
-                      : compareWithBaseline(checking.released, checking.baselineName, current, sink,
-                                            otherDevice);
-    freeOidList(current);
+        outcome = current.full ? BaselineOutcome::OutOfMemory
+                               : compareWithBaseline(checking.released, checking.baselineName,
+                                                     current, sink, otherDevice);
     finishFindings(sink);
     if (outcome == BaselineOutcome::OtherDevice) {
         // Nothing of the file can be compared: one error, not a finding on every record.
@@ -108,7 +105,6 @@ int checkFiles(const CheckOptions& options, char** argv, std::FILE* out, std::FI
         options.baseline != nullptr && std::strcmp(options.baseline, "-") == 0 ? StandardInputName
                                                                                : options.baseline;
     Checking checking{options, out, err, console, options.baseline, baselineName, {}, {}};
-    startOidList(checking.released);
     // Without its baseline, no file is checked: a check against nothing would pass them all.
     int status = Clean;
     if (options.baseline != nullptr &&
@@ -124,7 +120,6 @@ int checkFiles(const CheckOptions& options, char** argv, std::FILE* out, std::FI
         }
         endRenderer(checking.renderer);
     }
-    freeOidList(checking.released);
     return status;
 }
 

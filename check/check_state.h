@@ -41,6 +41,7 @@ struct Check {
     const char* path; // its path, in the piece
     std::size_t pathLength;
     char typeLetter;
+    std::int32_t number;
 };
 
 // The place of the byte at `at` in the piece being checked.

@@ -45,6 +45,7 @@ struct PendingStops {
 
 struct Walk {
     Check& check;
+    bool travixStopped; // told to the observer
     HeldFinding held;
     PendingStops pending;
     bool longLineReported;   // for the line being read
@@ -329,14 +330,23 @@ void placedInWalk(void* context, const PlacedItem& item) {
     checkPlaced(context, item);
     if (check.observer != nullptr)
         check.observer->placed(check.observer->context, item, placeInPiece(check, check.path),
-                               check.path, check.pathLength, check.typeLetter);
+                               check.path, check.pathLength, check.typeLetter, check.number);
 }
 
-void placeRecord(Check& check, const ScannedWord& path, char typeLetter) {
+void placeRecord(Check& check, const ScannedWord& path, char typeLetter, std::int32_t number) {
     check.path = path.start;
     check.pathLength = path.length;
     check.typeLetter = typeLetter;
+    check.number = number;
     placeObjectTelling(check.writer, path.start, path.length, typeLetter, check.listener);
+}
+
+void tellTravixStops(Walk& walk, SourcePlace place) {
+    const WalkObserver* observer = walk.check.observer;
+    if (walk.travixStopped || observer == nullptr)
+        return;
+    walk.travixStopped = true;
+    observer->travixStops(observer->context, place);
 }
 
 // One piece of a line; false when the check of the file ends.
@@ -372,7 +382,10 @@ bool checkPiece(Walk& walk, char* piece, std::size_t length) {
             return true;
         if (restOfLine && !walk.longLineReported)
             reportLongLine(walk, piece, "the rest of it, from here, as a header record of its own");
-        return takeHeaderRecord(check, piece);
+        if (takeHeaderRecord(check, piece))
+            return true;
+        tellTravixStops(walk, placeInPiece(check, piece));
+        return false;
     }
 
     ScannedWord path{};
@@ -382,9 +395,11 @@ bool checkPiece(Walk& walk, char* piece, std::size_t length) {
     if (fields == 3) {
         if (restOfLine && !walk.longLineReported)
             reportLongLine(walk, piece, "the rest of it, from here, as a record of its own");
-        placeRecord(check, path, typeLetter);
+        placeRecord(check, path, typeLetter, number);
         return true;
     }
+    // travix's run ends at any line of the records that does not scan whole.
+    tellTravixStops(walk, placeInPiece(check, piece));
     trimLineEnd(piece);
     if (restOfLine) {
         if (walk.longLineReported)
@@ -482,7 +497,7 @@ CheckResult walkLines(Walk& walk) {
 }
 
 CheckResult walkFile(Check& check) {
-    Walk walk{check, HeldFinding{}, PendingStops{nullptr, 0, 0, false}, false, false, 1};
+    Walk walk{check, false, HeldFinding{}, PendingStops{nullptr, 0, 0, false}, false, false, 1};
     const CheckResult result = walkLines(walk);
     std::free(walk.pending.stops);
     return result;

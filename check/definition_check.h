@@ -7,6 +7,7 @@
 #include "findings.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 enum class CheckResult { Read, ReadFailed, OutOfMemory };
@@ -18,9 +19,12 @@ struct WalkObserver {
     void (*headerAccepted)(void* context, HeaderRecord record, const HeaderValues& header,
                            SourcePlace place);
     // What placement wrote for the object record at `record`, whose path is `pathLength` bytes
-    // at `path` and whose type letter is `typeLetter`.
+    // at `path`, whose type letter is `typeLetter` and whose number is `number`.
     void (*placed)(void* context, const PlacedItem& item, SourcePlace record, const char* path,
-                   std::size_t pathLength, char typeLetter);
+                   std::size_t pathLength, char typeLetter, std::int32_t number);
+    // travix's run ends at `place`: nothing placed from there on reaches its MIB. Told once, at
+    // the first such line; the walk goes on past it.
+    void (*travixStops)(void* context, SourcePlace place);
     void* context;
 };
 

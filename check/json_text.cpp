@@ -72,3 +72,21 @@ void putJsonUri(std::FILE* out, const char* path) {
     }
     std::fputc('"', out);
 }
+
+std::string jsonSafeText(const char* bytes, std::size_t length) {
+    const unsigned char* text = reinterpret_cast<const unsigned char*>(bytes);
+    std::string safe;
+    safe.reserve(length);
+    for (std::size_t i = 0; i < length;) {
+        const std::size_t keep = text[i] < 0x80 ? 1 : utf8SequenceLength(text + i, length - i);
+        if (keep > 0) {
+            safe.append(bytes + i, keep);
+            i += keep;
+            continue;
+        }
+        safe += static_cast<char>(0xc0 | text[i] >> 6);
+        safe += static_cast<char>(0x80 | (text[i] & 0x3f));
+        ++i;
+    }
+    return safe;
+}

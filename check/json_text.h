@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 // The length of the well-formed UTF-8 sequence at `bytes` (at most `left` bytes), or 0.
 std::size_t utf8SequenceLength(const unsigned char* bytes, std::size_t left);
@@ -43,3 +44,7 @@ void putJsonString(std::FILE* out, const char* text);
 // an absolute one; every byte but the unreserved ones and '/' percent-encoded, backslashes taken
 // for '/'.
 void putJsonUri(std::FILE* out, const char* path);
+
+// `bytes` as well-formed UTF-8 for a JSON library to write: well-formed UTF-8 as it is, and any
+// other byte as the code point of its value, as writeJsonString writes it.
+std::string jsonSafeText(const char* bytes, std::size_t length);

@@ -1,7 +1,7 @@
 // A strict module names each parent by its descriptor, and may name one before defining it (the
 // MODULE-IDENTITY comes first): every definition is read, then the entries are added parents
 // first.
-#include "oid_list.h"
+#include "baseline_readers.h"
 
 #include <cstring>
 #include <string>
@@ -70,7 +70,7 @@ std::vector<Definition> readDefinitions(const char* text, std::size_t length) {
             content.compare(blank, sizeof identifier - 1, identifier) == 0 &&
             readAssignment(content, parent, arc)) {
             definitions.push_back(
-                {content.substr(0, blank), parent, arc, line, false, false, NoOidEntry, false});
+                {content.substr(0, blank), parent, arc, line, false, false, NoPlacedEntry, false});
         } else if (startsName && blank != std::string::npos &&
                    content.find(' ', blank + 1) == std::string::npos) {
             block = content.substr(0, blank);
@@ -80,7 +80,7 @@ std::vector<Definition> readDefinitions(const char* text, std::size_t length) {
                    readAssignment(content, parent, arc)) {
             const bool ofDevice = blockKind == "OBJECT-TYPE" || blockKind == "MODULE-IDENTITY";
             definitions.push_back({block, parent, arc, blockLine, !ofDevice,
-                                   blockKind == "MODULE-IDENTITY", NoOidEntry, false});
+                                   blockKind == "MODULE-IDENTITY", NoPlacedEntry, false});
             block.clear();
         } else if (endsWith(content, "END") && content == "END") {
             break;
@@ -90,33 +90,33 @@ std::vector<Definition> readDefinitions(const char* text, std::size_t length) {
 }
 
 struct Reading {
-    OidList& list;
+    PlacedTree& tree;
     std::vector<Definition>& definitions;
     std::unordered_map<std::string, std::size_t> byName;
 };
 
-// Adds the definition after its parents; its entry, or NoOidEntry when it does not hang under
+// Adds the definition after its parents; its entry, or NoPlacedEntry when it does not hang under
 // enterprises or is not of the device.
 std::uint32_t add(Reading& reading, std::size_t which) {
     Definition& definition = reading.definitions[which];
-    if (definition.entry != NoOidEntry || definition.adding || definition.conformance)
+    if (definition.entry != NoPlacedEntry || definition.adding || definition.conformance)
         return definition.entry;
     definition.adding = true;
-    std::uint32_t parent = NoOidEntry;
+    std::uint32_t parent = NoPlacedEntry;
     int depth = 1; // below enterprises
     if (definition.parent != "enterprises") {
         const auto found = reading.byName.find(definition.parent);
         if (found == reading.byName.end())
-            return NoOidEntry;
+            return NoPlacedEntry;
         parent = add(reading, found->second);
-        if (parent == NoOidEntry || reading.list.outOfMemory)
-            return NoOidEntry;
-        for (std::uint32_t up = parent; up != NoOidEntry; up = reading.list.entries[up].parent)
+        if (parent == NoPlacedEntry)
+            return NoPlacedEntry;
+        for (std::uint32_t up = parent; up != NoPlacedEntry; up = reading.tree.entries[up].parent)
             ++depth;
     }
-    definition.entry =
-        addOidEntry(reading.list, definition.name.data(), definition.name.size(), parent,
-                    definition.arc, SourcePlace{definition.line, 1}, depth <= 4);
+    definition.entry = addPlacedEntry(
+        reading.tree, depth <= 4 ? PlacedKind::Header : PlacedKind::Node, parent, definition.arc,
+        definition.name.data(), definition.name.size(), SourcePlace{definition.line, 1});
     return definition.entry;
 }
 
@@ -131,9 +131,9 @@ bool isStrictModule(const char* text, std::size_t length) {
            endsWith(first, " DEFINITIONS ::= BEGIN");
 }
 
-void readStrictModule(OidList& list, const char* text, std::size_t length) {
+void readStrictModule(PlacedTree& tree, const char* text, std::size_t length) {
     std::vector<Definition> definitions = readDefinitions(text, length);
-    Reading reading{list, definitions, {}};
+    Reading reading{tree, definitions, {}};
     for (std::size_t i = 0; i < definitions.size(); ++i)
         reading.byName.emplace(definitions[i].name, i);
     // What hangs under a group or compliance's parent is the conformance subtree.
@@ -146,7 +146,7 @@ void readStrictModule(OidList& list, const char* text, std::size_t length) {
     for (std::size_t i = 0; i < definitions.size(); ++i) {
         const std::uint32_t entry = add(reading, i);
         if (definitions[i].identity)
-            list.build = entry;
+            tree.build = entry;
     }
-    list.descriptors = true;
+    tree.names = PlacedNames::Descriptors;
 }

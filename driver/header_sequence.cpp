@@ -19,36 +19,18 @@ HeaderRecord nextHeaderRecord(std::uint32_t headerState) {
 // Called four times a run: kept out of the read loop, which every object record goes through.
 [[gnu::noinline]] HeaderOutcome acceptHeaderRecord(std::uint32_t& headerState, HeaderValues& header,
                                                    const char* line) {
-    char(*name)[LineBufferSize] = &header.enterpriseName;
-    std::int32_t* number = &header.enterpriseNumber;
-    std::uint32_t seen = EnterpriseSeen;
-    switch (nextHeaderRecord(headerState)) {
-    case HeaderRecord::Enterprise:
-        break;
-    case HeaderRecord::Unit:
-        name = &header.unitName;
-        number = &header.unitNumber;
-        seen = UnitSeen;
-        break;
-    case HeaderRecord::Version:
-        name = &header.versionName;
-        number = &header.versionNumber;
-        seen = VersionSeen;
-        break;
-    case HeaderRecord::Build:
-        name = &header.buildName;
-        number = &header.buildNumber;
-        seen = BuildSeen;
-        break;
-    }
-    if (scanHeaderRecord(line, *name, *number) < 2)
+    const HeaderRecord record = nextHeaderRecord(headerState);
+    const HeaderSlot slot = headerField(header, record);
+    const std::uint32_t seenBits[] = {EnterpriseSeen, UnitSeen, VersionSeen, BuildSeen};
+    const std::uint32_t seen = seenBits[static_cast<int>(record)];
+    if (scanHeaderRecord(line, *slot.name, *slot.number) < 2)
         return HeaderOutcome::NotScanned;
     // Only the unit name is compared with another; the enterprise name is lower-cased already.
     if (seen == UnitSeen &&
         equalIgnoringAsciiCase(header.unitName, std::strlen(header.unitName), header.enterpriseName,
                                std::strlen(header.enterpriseName)))
         return HeaderOutcome::UnitRepeatsEnterprise;
-    lowerCaseAscii(*name);
+    lowerCaseAscii(*slot.name);
     headerState |= seen;
     if ((headerState & AllHeaderRecords) == AllHeaderRecords)
         headerState |= HeaderComplete;

@@ -17,6 +17,37 @@ enum HeaderBits : std::uint32_t {
 
 enum class HeaderRecord { Enterprise, Unit, Version, Build };
 
+// Where a header record's name and number are kept.
+struct HeaderSlot {
+    char (*name)[LineBufferSize];
+    std::int32_t* number;
+};
+
+inline HeaderSlot headerField(HeaderValues& header, HeaderRecord record) {
+    switch (record) {
+    case HeaderRecord::Unit:
+        return HeaderSlot{&header.unitName, &header.unitNumber};
+    case HeaderRecord::Version:
+        return HeaderSlot{&header.versionName, &header.versionNumber};
+    case HeaderRecord::Build:
+        return HeaderSlot{&header.buildName, &header.buildNumber};
+    case HeaderRecord::Enterprise:
+        break;
+    }
+    return HeaderSlot{&header.enterpriseName, &header.enterpriseNumber};
+}
+
+// A header record's name and number, as accepted.
+struct HeaderField {
+    const char* name;
+    std::int32_t number;
+};
+
+inline HeaderField headerField(const HeaderValues& header, HeaderRecord record) {
+    const HeaderSlot slot = headerField(const_cast<HeaderValues&>(header), record);
+    return HeaderField{*slot.name, *slot.number};
+}
+
 enum class HeaderOutcome {
     Accepted,
     NotScanned,            // the line does not read as "name = number"

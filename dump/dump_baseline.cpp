@@ -6,45 +6,20 @@
 
 #include <cstring>
 
-namespace {
-
-void headerAcceptedByBoth(void* context, HeaderRecord record, const HeaderValues& header,
-                          SourcePlace place) {
-    for (const WalkObserver& observer : static_cast<DumpBaseline*>(context)->pair)
-        observer.headerAccepted(observer.context, record, header, place);
-}
-
-void placedInBoth(void* context, const PlacedItem& item, SourcePlace record, const char* path,
-                  std::size_t pathLength, char typeLetter) {
-    for (const WalkObserver& observer : static_cast<DumpBaseline*>(context)->pair)
-        observer.placed(observer.context, item, record, path, pathLength, typeLetter);
-}
-
-} // namespace
-
 bool startDumpBaseline(DumpBaseline& baseline, const char* path, std::FILE* console,
                        std::FILE* err) {
     baseline.path = path;
     baseline.shown = std::strcmp(path, "-") == 0 ? "<stdin>" : path;
-    startOidList(baseline.released);
-    startOidList(baseline.current);
     return readBaseline("travix-dump", path, baseline.released, console, err);
 }
 
 void freeDumpBaseline(DumpBaseline& baseline) {
-    freeOidList(baseline.released);
-    freeOidList(baseline.current);
+    baseline.released = PlacedTree{};
 }
 
-WalkObserver alsoListOids(DumpBaseline& baseline, const WalkObserver& module) {
-    baseline.pair[0] = module;
-    baseline.pair[1] = oidListCollector(baseline.current);
-    return WalkObserver{headerAcceptedByBoth, placedInBoth, &baseline};
-}
-
-BaselineVerdict compareDumpBaseline(DumpBaseline& baseline, FindingSink& sink,
-                                    const char* definitionPath, std::FILE* err) {
-    if (baseline.current.outOfMemory) {
+BaselineVerdict compareDumpBaseline(DumpBaseline& baseline, const PlacedTree& current,
+                                    FindingSink& sink, const char* definitionPath, std::FILE* err) {
+    if (current.full) {
         std::fprintf(err, "travix-dump: out of memory reading %s\n", definitionPath);
         return BaselineVerdict::Trouble;
     }
@@ -53,7 +28,7 @@ BaselineVerdict compareDumpBaseline(DumpBaseline& baseline, FindingSink& sink,
     sink.hideWarnings = false;
     Message otherDevice;
     const BaselineOutcome outcome =
-        compareWithBaseline(baseline.released, baseline.shown, baseline.current, sink, otherDevice);
+        compareWithBaseline(baseline.released, baseline.shown, current, sink, otherDevice);
     sink.hideWarnings = hideWarnings;
     switch (outcome) {
     case BaselineOutcome::Compared:

@@ -3,16 +3,14 @@
 #pragma once
 
 #include "../check/definition_check.h"
-#include "../check/oid_list.h"
+#include "../check/placed_tree.h"
 
 #include <cstdio>
 
 struct DumpBaseline {
-    const char* path;     // as given; "-" for standard input
-    const char* shown;    // as findings name it
-    OidList released;     // the baseline's OIDs
-    OidList current;      // the definition file's, as the walk places them
-    WalkObserver pair[2]; // the module's collector and the OID list's, told in turn
+    const char* path;    // as given; "-" for standard input
+    const char* shown;   // as findings name it
+    PlacedTree released; // the baseline's nodes and objects
 };
 
 // Reads the baseline at `path`; false, after saying why on `err`, when it cannot be read.
@@ -20,13 +18,10 @@ bool startDumpBaseline(DumpBaseline& baseline, const char* path, std::FILE* cons
                        std::FILE* err);
 void freeDumpBaseline(DumpBaseline& baseline);
 
-// An observer that tells `module` and the baseline's list of current OIDs what the walk takes.
-WalkObserver alsoListOids(DumpBaseline& baseline, const WalkObserver& module);
-
 enum class BaselineVerdict { Kept, Moved, Trouble };
 
-// Compares the walked file with the baseline, reporting to `sink` as travix-check does (its
-// warnings shown too: a rename holds for the strict module as well). Trouble, said on `err`:
-// the file is of another device, or memory ran out.
-BaselineVerdict compareDumpBaseline(DumpBaseline& baseline, FindingSink& sink,
-                                    const char* definitionPath, std::FILE* err);
+// Compares the walked file's tree, `current`, with the baseline, reporting to `sink` as
+// travix-check does (its warnings shown too: a rename holds for the strict module as well).
+// Trouble, said on `err`: the file is of another device, or memory ran out.
+BaselineVerdict compareDumpBaseline(DumpBaseline& baseline, const PlacedTree& current,
+                                    FindingSink& sink, const char* definitionPath, std::FILE* err);

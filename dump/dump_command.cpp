@@ -13,7 +13,6 @@
 #include "dump_options.h"
 #include "file_system.h"
 #include "formats.h"
-#include "module_collector.h"
 #include "module_date.h"
 #include "module_problems.h"
 
@@ -22,6 +21,7 @@
 #include <cstring>
 #include <ctime>
 #include <initializer_list>
+#include <new>
 
 #ifndef TRAVIX_VERSION
 #define TRAVIX_VERSION "unknown"
@@ -34,12 +34,12 @@ constexpr int Refused = 1;
 constexpr int Trouble = 2;
 
 struct DumpRun {
-    const DumpSettings* settings;
-    std::FILE* out;
-    std::FILE* err;
+    const DumpSettings* settings = nullptr;
+    std::FILE* out = nullptr;
+    std::FILE* err = nullptr;
     DumpModule module;
-    ModuleNaming naming;
-    ModuleDate date;
+    ModuleNaming naming{};
+    ModuleDate date{};
 };
 
 int trouble(std::FILE* err, const char* what, const char* path) {
@@ -94,7 +94,7 @@ int readModule(DumpRun& run, std::FILE* definitions) {
     for (const CheckId textOnly : {CheckId::HyphenName, CheckId::InvalidCharacter,
                                    CheckId::ReservedWord, CheckId::SmiName, CheckId::ToolCodeName})
         sink.disabled |= std::uint64_t{1} << static_cast<unsigned>(textOnly);
-    WalkObserver collector = moduleCollector(run.module);
+    const WalkObserver collector = placedTreeCollector(run.module.tree);
     // The released OIDs are read before the file: no finding is given against nothing.
     DumpBaseline baseline{};
     const bool guarded = settings.baselinePath != nullptr;
@@ -102,21 +102,19 @@ int readModule(DumpRun& run, std::FILE* definitions) {
         freeDumpBaseline(baseline);
         return Trouble;
     }
-    if (guarded)
-        collector = alsoListOids(baseline, collector);
     errno = 0;
     const CheckResult result = checkDefinitionFile(definitions, sink, nullptr, &collector);
     const int readError = errno;
     const BaselineVerdict verdict =
         guarded && result == CheckResult::Read
-            ? compareDumpBaseline(baseline, sink, settings.definitionPath, run.err)
+            ? compareDumpBaseline(baseline, run.module.tree, sink, settings.definitionPath, run.err)
             : BaselineVerdict::Kept;
     freeDumpBaseline(baseline);
     if (result == CheckResult::ReadFailed) {
         errno = readError;
         return trouble(run.err, "cannot read", settings.definitionPath);
     }
-    if (result == CheckResult::OutOfMemory || run.module.outOfMemory) {
+    if (result == CheckResult::OutOfMemory || run.module.tree.full) {
         std::fprintf(run.err, "travix-dump: out of memory reading %s\n", settings.definitionPath);
         return Trouble;
     }
@@ -127,13 +125,13 @@ int readModule(DumpRun& run, std::FILE* definitions) {
     if (settings.moduleName != nullptr)
         std::snprintf(run.naming.name, sizeof run.naming.name, "%s", settings.moduleName);
     else
-        makeModuleName(run.module.header, run.naming.name);
+        makeModuleName(run.module.tree.header, run.naming.name);
     addConformance(run.module, settings.conformanceArc);
     // The module's own warnings are shown: they are about what this module does in the tools.
     sink.hideWarnings = false;
     if (!findModuleProblems(run.module, run.naming.name, settings.moduleName != nullptr,
                             settings.conformanceArc, sink) ||
-        run.module.outOfMemory) {
+        run.module.tree.full) {
         std::fprintf(run.err, "travix-dump: out of memory reading %s\n", settings.definitionPath);
         return Trouble;
     }
@@ -203,7 +201,7 @@ bool namesStandardOutput(const DumpRun& run, const char* target) {
 // To standard output, to a device or pipe in place, or to a file beside -o's that takes its
 // place once whole.
 int writeOutput(const DumpRun& run) {
-    ModuleOrder order{};
+    ModuleOrder order;
     if (!buildModuleOrder(run.module, order)) {
         std::fprintf(run.err, "travix-dump: out of memory\n");
         return Trouble;
@@ -219,7 +217,6 @@ int writeOutput(const DumpRun& run) {
     } else {
         status = writeBeside(run, order, target);
     }
-    freeModuleOrder(order);
     return status;
 }
 
@@ -253,7 +250,7 @@ int dump(DumpSettings settings, std::FILE* out, std::FILE* err) {
         return Trouble;
     }
     // Large, for the module's fixed parts: not on the stack.
-    DumpRun* run = static_cast<DumpRun*>(std::calloc(1, sizeof(DumpRun)));
+    DumpRun* run = new (std::nothrow) DumpRun;
     if (run == nullptr) {
         if (!standardInput)
             std::fclose(definitions);
@@ -271,8 +268,7 @@ int dump(DumpSettings settings, std::FILE* out, std::FILE* err) {
         std::fclose(definitions);
     if (status == Written)
         status = writeOutput(*run);
-    freeModule(run->module);
-    std::free(run);
+    delete run;
     return status;
 }
 

@@ -2,29 +2,20 @@
 #include "module_order.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 bool buildModuleOrder(const DumpModule& module, ModuleOrder& order) {
-    const std::size_t bytes = (module.itemCount + 1) * sizeof(std::uint32_t);
-    order.firstChild = static_cast<std::uint32_t*>(std::malloc(bytes));
-    order.nextSibling = static_cast<std::uint32_t*>(std::malloc(bytes));
-    std::uint32_t* lastChild = static_cast<std::uint32_t*>(std::malloc(bytes));
-    if (order.firstChild == nullptr || order.nextSibling == nullptr || lastChild == nullptr) {
-        std::free(lastChild);
-        freeModuleOrder(order);
-        return false;
-    }
-    std::memset(order.firstChild, 0xff, bytes);
-    std::memset(order.nextSibling, 0xff, bytes);
-    std::memset(lastChild, 0xff, bytes);
-    for (std::size_t index = 1; index < module.itemCount; ++index) {
+    const std::size_t count = module.tree.entries.size() + 1;
+    order.firstChild.assign(count, NoPlacedEntry);
+    order.nextSibling.assign(count, NoPlacedEntry);
+    std::vector<std::uint32_t> lastChild(count, NoPlacedEntry);
+    for (std::size_t index = 1; index < module.tree.entries.size(); ++index) {
         const std::uint32_t parent = itemAt(module, index).parent;
         const std::int32_t arc = itemAt(module, index).arc;
         const std::uint32_t self = static_cast<std::uint32_t>(index);
         const std::uint32_t last = lastChild[parent];
-        if (last == NoParent || itemAt(module, last).arc < arc) {
-            if (last == NoParent)
+        if (last == NoPlacedEntry || itemAt(module, last).arc < arc) {
+            if (last == NoPlacedEntry)
                 order.firstChild[parent] = self;
             else
                 order.nextSibling[last] = self;
@@ -38,15 +29,7 @@ bool buildModuleOrder(const DumpModule& module, ModuleOrder& order) {
         order.nextSibling[self] = *link;
         *link = self;
     }
-    std::free(lastChild);
     return true;
-}
-
-void freeModuleOrder(ModuleOrder& order) {
-    std::free(order.firstChild);
-    std::free(order.nextSibling);
-    order.firstChild = nullptr;
-    order.nextSibling = nullptr;
 }
 
 std::size_t appendArc(char (&out)[OidTextSize], std::size_t length, std::int32_t arc) {
@@ -60,7 +43,7 @@ std::size_t oidText(const DumpModule& module, std::uint32_t index, char (&out)[O
     std::int32_t arcs[4 + PathTableLevels + 2];
     int depth = 0;
     for (std::uint32_t at = index;
-         at != NoParent && depth < static_cast<int>(sizeof arcs / sizeof arcs[0]);
+         at != NoPlacedEntry && depth < static_cast<int>(sizeof arcs / sizeof arcs[0]);
          at = itemAt(module, at).parent)
         arcs[depth++] = itemAt(module, at).arc;
     std::memcpy(out, "1.3.6.1.4.1", 12);

@@ -5,16 +5,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 struct ModuleOrder {
-    std::uint32_t* firstChild;  // per item; NoParent when it has none
-    std::uint32_t* nextSibling; // per item, the next child of its parent by arc
+    std::vector<std::uint32_t> firstChild;  // per item; NoPlacedEntry when it has none
+    std::vector<std::uint32_t> nextSibling; // per item, the next child of its parent by arc
 };
 
-// False when memory ran out. Children of one parent are placed with rising arcs in file order;
-// only the conformance node may have to go before them.
+// Children of one parent are placed with rising arcs in file order; only the conformance node
+// may have to go before them. Always true.
 bool buildModuleOrder(const DumpModule& module, ModuleOrder& order);
-void freeModuleOrder(ModuleOrder& order);
 
 // The longest OID text: "1.3.6.1.4.1", then an arc of at most 11 characters for each of the
 // header's four nodes, a path's components and the conformance statements.

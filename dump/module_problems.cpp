@@ -24,31 +24,31 @@ std::uint64_t hashIgnoringCase(const char* text, std::size_t length) {
     return hash;
 }
 
-const char* kindName(ItemKind kind) {
+const char* kindName(PlacedKind kind) {
     switch (kind) {
-    case ItemKind::Header:
+    case PlacedKind::Header:
         return "header node";
-    case ItemKind::Node:
+    case PlacedKind::Node:
         return "node";
-    case ItemKind::Object:
+    case PlacedKind::Object:
         return "object";
-    case ItemKind::Conformance:
+    case PlacedKind::Conformance:
         return "conformance node";
-    case ItemKind::Group:
+    case PlacedKind::Group:
         return "object group";
-    case ItemKind::Compliance:
+    case PlacedKind::Compliance:
         break;
     }
     return "compliance statement";
 }
 
-bool isGenerated(const ModuleItem& item) {
-    return item.kind == ItemKind::Conformance || item.kind == ItemKind::Group ||
-           item.kind == ItemKind::Compliance;
+bool isGenerated(const PlacedEntry& item) {
+    return item.kind == PlacedKind::Conformance || item.kind == PlacedKind::Group ||
+           item.kind == PlacedKind::Compliance;
 }
 
 // "object 'sys.name' (descriptor 'sysName')"; a generated item by its descriptor alone.
-void appendSubject(Message& message, const DumpModule& module, const ModuleItem& item) {
+void appendSubject(Message& message, const DumpModule& module, const PlacedEntry& item) {
     char descriptor[DescriptorBufferSize];
     const std::size_t length = descriptorOf(module, item, descriptor);
     appendText(message, kindName(item.kind));
@@ -62,7 +62,7 @@ void appendSubject(Message& message, const DumpModule& module, const ModuleItem&
         appendText(message, ")");
 }
 
-SourcePlace placeOf(const ModuleItem& item) {
+SourcePlace placeOf(const PlacedEntry& item) {
     return SourcePlace{item.line, item.column};
 }
 
@@ -79,11 +79,11 @@ bool isDescriptorText(const char* descriptor, std::size_t length) {
 
 // The conformance statements' descriptors are made from the build name: their faults are told
 // at the build record, as the build name's.
-SourcePlace blamedPlace(const DumpModule& module, const ModuleItem& item) {
+SourcePlace blamedPlace(const DumpModule& module, const PlacedEntry& item) {
     return placeOf(isGenerated(item) ? itemAt(module, BuildItem) : item);
 }
 
-void appendFix(Message& message, const DumpModule& module, const ModuleItem& item) {
+void appendFix(Message& message, const DumpModule& module, const PlacedEntry& item) {
     if (isGenerated(item))
         appendText(message, "; give the build another name");
     else if (module.prefixLength == 0)
@@ -92,7 +92,7 @@ void appendFix(Message& message, const DumpModule& module, const ModuleItem& ite
         appendText(message, "; give another prefix with -p or rename it");
 }
 
-void reportTooLong(const DumpModule& module, const ModuleItem& item, std::size_t length,
+void reportTooLong(const DumpModule& module, const PlacedEntry& item, std::size_t length,
                    FindingSink& sink) {
     Message message;
     clearMessage(message);
@@ -101,7 +101,7 @@ void reportTooLong(const DumpModule& module, const ModuleItem& item, std::size_t
     appendNumber(message, static_cast<std::int64_t>(length));
     appendText(message, " characters, more than the 64 SMIv2 allows");
     if (isGenerated(item)) {
-        const ModuleItem& build = itemAt(module, BuildItem);
+        const PlacedEntry& build = itemAt(module, BuildItem);
         appendText(message, "; it is made from the build name ");
         appendQuoted(message, build.name, build.nameLength);
         appendText(message, ": shorten the build name");
@@ -115,7 +115,7 @@ void reportTooLong(const DumpModule& module, const ModuleItem& item, std::size_t
 // What the tools make of the descriptor (tool_names.def): an error where a tool refuses the
 // module, misplaces an object or smilint warns; a warning where only pysmi's JSON document
 // cannot be written.
-void reportToolName(const DumpModule& module, const ModuleItem& item, const char* descriptor,
+void reportToolName(const DumpModule& module, const PlacedEntry& item, const char* descriptor,
                     std::size_t length, FindingSink& sink) {
     bool exact = false;
     const ToolName* row = findToolName(descriptor, length, exact);
@@ -146,7 +146,7 @@ void reportToolName(const DumpModule& module, const ModuleItem& item, const char
 
 // The descriptor as SMIv2 and the tools take it: at most 64 characters, a lower-case letter and
 // then letters and digits, not a keyword, not a name a tool holds for itself.
-void reportDescriptorFaults(const DumpModule& module, const ModuleItem& item,
+void reportDescriptorFaults(const DumpModule& module, const PlacedEntry& item,
                             const char* descriptor, std::size_t length, FindingSink& sink) {
     if (length > MaxDescriptorLength) {
         reportTooLong(module, item, length, sink);
@@ -171,11 +171,11 @@ void reportDescriptorFaults(const DumpModule& module, const ModuleItem& item,
     reportFinding(sink, blamedPlace(module, item), CheckId::DumpDescriptor, message);
 }
 
-void reportCollision(const DumpModule& module, const ModuleItem& first, const ModuleItem& again,
+void reportCollision(const DumpModule& module, const PlacedEntry& first, const PlacedEntry& again,
                      FindingSink& sink) {
     // The generated items come last; the record that takes their name is the one to change.
-    const ModuleItem& at = isGenerated(again) ? first : again;
-    const ModuleItem& other = isGenerated(again) ? again : first;
+    const PlacedEntry& at = isGenerated(again) ? first : again;
+    const PlacedEntry& other = isGenerated(again) ? again : first;
     Message message;
     clearMessage(message);
     appendSubject(message, module, at);
@@ -214,7 +214,7 @@ constexpr std::size_t LookAhead = 8; // a power of two
 // LookAhead items ahead overlaps.
 bool reportDescriptors(const DumpModule& module, FindingSink& sink) {
     std::size_t slotCount = 1024;
-    while (slotCount < 2 * module.itemCount)
+    while (slotCount < 2 * module.tree.entries.size())
         slotCount *= 2;
     std::uint64_t* slots = static_cast<std::uint64_t*>(std::malloc(slotCount * sizeof *slots));
     Ahead* ahead = static_cast<Ahead*>(std::malloc(LookAhead * sizeof(Ahead)));
@@ -231,10 +231,10 @@ bool reportDescriptors(const DumpModule& module, FindingSink& sink) {
         next.hash = hashIgnoringCase(next.descriptor, next.length);
         __builtin_prefetch(&slots[next.hash & (slotCount - 1)]);
     };
-    for (std::size_t index = 0; index < module.itemCount && index < LookAhead; ++index)
+    for (std::size_t index = 0; index < module.tree.entries.size() && index < LookAhead; ++index)
         prepare(index);
-    for (std::size_t index = 0; index < module.itemCount; ++index) {
-        const ModuleItem& item = itemAt(module, index);
+    for (std::size_t index = 0; index < module.tree.entries.size(); ++index) {
+        const PlacedEntry& item = itemAt(module, index);
         const Ahead& now = ahead[index & (LookAhead - 1)];
         reportDescriptorFaults(module, item, now.descriptor, now.length, sink);
         const std::uint64_t tag = now.hash >> 32 << 32;
@@ -252,7 +252,7 @@ bool reportDescriptors(const DumpModule& module, FindingSink& sink) {
             slots[slot] = tag | index;
         else
             reportCollision(module, itemAt(module, slots[slot] & 0xffffffffu), item, sink);
-        if (index + LookAhead < module.itemCount)
+        if (index + LookAhead < module.tree.entries.size())
             prepare(index + LookAhead);
     }
     std::free(ahead);
@@ -264,7 +264,8 @@ void reportModuleName(const DumpModule& module, const char* moduleName, bool nam
                       FindingSink& sink) {
     const char* problem = moduleNameProblem(moduleName);
     const char* owner = standardModuleOwner(moduleName);
-    if ((problem == nullptr && owner == nullptr) || namedByOption || module.itemCount == 0)
+    if ((problem == nullptr && owner == nullptr) || namedByOption ||
+        module.tree.entries.size() == 0)
         return;
     Message message;
     clearMessage(message);
@@ -286,8 +287,8 @@ void reportModuleName(const DumpModule& module, const char* moduleName, bool nam
 
 // Children of the build node take arcs 1 up; a chosen conformance arc among them collides.
 void reportConformanceArc(const DumpModule& module, std::int32_t arc, FindingSink& sink) {
-    for (std::size_t index = BuildItem + 1; index < module.itemCount; ++index) {
-        const ModuleItem& item = itemAt(module, index);
+    for (std::size_t index = BuildItem + 1; index < module.tree.entries.size(); ++index) {
+        const PlacedEntry& item = itemAt(module, index);
         if (item.parent != BuildItem || item.arc != arc || isGenerated(item))
             continue;
         Message message;
@@ -303,8 +304,8 @@ void reportConformanceArc(const DumpModule& module, std::int32_t arc, FindingSin
 }
 
 // A node's children are numbered on from 1; past 2147483647 the numbers wrap negative.
-void reportWrappedArc(const DumpModule& module, const ModuleItem& item, FindingSink& sink) {
-    if (item.arc >= 0 || item.kind == ItemKind::Header)
+void reportWrappedArc(const DumpModule& module, const PlacedEntry& item, FindingSink& sink) {
+    if (item.arc >= 0 || item.kind == PlacedKind::Header)
         return;
     Message message;
     clearMessage(message);
@@ -319,9 +320,9 @@ void reportWrappedArc(const DumpModule& module, const ModuleItem& item, FindingS
 bool findModuleProblems(const DumpModule& module, const char* moduleName, bool namedByOption,
                         std::int32_t conformanceArc, FindingSink& sink) {
     reportModuleName(module, moduleName, namedByOption, sink);
-    for (std::size_t index = 0; index < module.itemCount; ++index)
+    for (std::size_t index = 0; index < module.tree.entries.size(); ++index)
         reportWrappedArc(module, itemAt(module, index), sink);
-    if (module.objectCount > 0)
+    if (module.tree.objectCount > 0)
         reportConformanceArc(module, conformanceArc, sink);
     return reportDescriptors(module, sink);
 }

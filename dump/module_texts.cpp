@@ -10,14 +10,14 @@ const char* const ComplianceDescription =
 
 ModuleImports moduleImports(const DumpModule& module) {
     ModuleImports imports{false, false, false};
-    for (std::size_t index = 0; index < module.itemCount; ++index) {
-        const ModuleItem& item = itemAt(module, index);
-        if (item.kind != ItemKind::Object)
+    for (std::size_t index = 0; index < module.tree.entries.size(); ++index) {
+        const PlacedEntry& item = itemAt(module, index);
+        if (item.kind != PlacedKind::Object)
             continue;
         imports.objects = true;
-        if (item.typeLetter == 'q')
+        if (item.letter == 'q')
             imports.counter64 = true;
-        else if (item.typeLetter != 'b' && item.typeLetter != 's')
+        else if (item.letter != 'b' && item.letter != 's')
             imports.integer32 = true;
     }
     return imports;
@@ -25,7 +25,7 @@ ModuleImports moduleImports(const DumpModule& module) {
 
 const char* organizationText(const DumpInput& input) {
     return input.settings->organization != nullptr ? input.settings->organization
-                                                   : input.module->header.enterpriseName;
+                                                   : input.module->tree.header.enterpriseName;
 }
 
 const char* contactText(const DumpInput& input) {
@@ -35,13 +35,13 @@ const char* contactText(const DumpInput& input) {
 const char* moduleDescription(const DumpInput& input, char (&room)[ModuleTextSize]) {
     if (input.settings->description != nullptr)
         return input.settings->description;
-    const HeaderValues& header = input.module->header;
+    const HeaderValues& header = input.module->tree.header;
     std::snprintf(room, sizeof room, "The managed objects of the %s of %s, version %s, build %s.",
                   header.unitName, header.enterpriseName, header.versionName, header.buildName);
     return room;
 }
 
-const char* objectDescription(const ModuleItem& item, char (&room)[ModuleTextSize]) {
+const char* objectDescription(const PlacedEntry& item, char (&room)[ModuleTextSize]) {
     std::snprintf(room, sizeof room, "The record %.*s, line %llu of the definition file.",
                   static_cast<int>(item.nameLength), item.name,
                   static_cast<unsigned long long>(item.line));

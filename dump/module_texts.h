@@ -30,7 +30,7 @@ const char* contactText(const DumpInput& input);
 const char* moduleDescription(const DumpInput& input, char (&room)[ModuleTextSize]);
 
 // An object's DESCRIPTION: its record's path and line.
-const char* objectDescription(const ModuleItem& item, char (&room)[ModuleTextSize]);
+const char* objectDescription(const PlacedEntry& item, char (&room)[ModuleTextSize]);
 
 // LAST-UPDATED and REVISION's value: "YYYYMMDDHHMMZ".
 const char* moduleDateText(const ModuleDate& date, char (&room)[32]);

@@ -49,7 +49,7 @@ inline void putTwoDigits(MibStream& out, int number) {
 #include "module_model.h"
 
 // The item's descriptor, with the module's prefix.
-inline void putDescriptor(MibStream& out, const DumpModule& module, const ModuleItem& item) {
+inline void putDescriptor(MibStream& out, const DumpModule& module, const PlacedEntry& item) {
     char descriptor[DescriptorBufferSize];
     appendBytes(out, descriptor, descriptorOf(module, item, descriptor));
 }

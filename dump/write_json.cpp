@@ -33,7 +33,7 @@ void putMember(MibStream& out, const char* indent, const char* key, const char* 
     putMemberBytes(out, indent, key, value, std::strlen(value), last);
 }
 
-void putDescriptorKey(MibStream& out, const DumpModule& module, const ModuleItem& item) {
+void putDescriptorKey(MibStream& out, const DumpModule& module, const PlacedEntry& item) {
     putText(out, "  ");
     char descriptor[DescriptorBufferSize];
     const std::size_t length = descriptorOf(module, item, descriptor);
@@ -90,14 +90,14 @@ void putModuleIdentity(const DumpInput& input, MibStream& out) {
 
 void putObject(const DumpInput& input, std::uint32_t index, MibStream& out) {
     const DumpModule& module = *input.module;
-    const ModuleItem& item = itemAt(module, index);
+    const PlacedEntry& item = itemAt(module, index);
     putDescriptorKey(out, module, item);
     putOid(out, module, index);
     putText(out, "    \"nodetype\": \"scalar\",\n    \"class\": \"objecttype\",\n"
                  "    \"syntax\": {\n      \"type\": ");
-    putJsonString(out, syntaxOf(item.typeLetter));
+    putJsonString(out, syntaxOf(item.letter));
     putText(out, ",\n      \"class\": \"type\"\n    },\n");
-    putMember(out, "    ", "maxaccess", maxAccessOf(item.typeLetter));
+    putMember(out, "    ", "maxaccess", maxAccessOf(item.letter));
     putMember(out, "    ", "status", "current");
     char description[ModuleTextSize];
     putMember(out, "    ", "description", objectDescription(item, description), true);
@@ -105,7 +105,7 @@ void putObject(const DumpInput& input, std::uint32_t index, MibStream& out) {
 }
 
 void putModuleReference(MibStream& out, const DumpInput& input, const char* member,
-                        const DumpModule& module, const ModuleItem& item, bool moduleFirst) {
+                        const DumpModule& module, const PlacedEntry& item, bool moduleFirst) {
     putText(out, "      {\n");
     if (moduleFirst)
         putMember(out, "        ", "module", input.moduleName);
@@ -123,8 +123,8 @@ void putGroup(const DumpInput& input, std::uint32_t index, MibStream& out) {
     putOid(out, module, index);
     putText(out, "    \"class\": \"objectgroup\",\n    \"objects\": [\n");
     const char* separator = "";
-    for (std::size_t at = 0; at < module.itemCount; ++at) {
-        if (itemAt(module, at).kind != ItemKind::Object)
+    for (std::size_t at = 0; at < module.tree.entries.size(); ++at) {
+        if (itemAt(module, at).kind != PlacedKind::Object)
             continue;
         putText(out, separator);
         putModuleReference(out, input, "object", module, itemAt(module, at), true);
@@ -156,29 +156,29 @@ void writeJson(const DumpInput& input, MibStream& out) {
     putText(out, "{\n");
     putImports(module, out);
     putModuleIdentity(input, out);
-    std::uint32_t group = NoParent;
-    for (std::size_t at = 0; at < module.itemCount; ++at) {
+    std::uint32_t group = NoPlacedEntry;
+    for (std::size_t at = 0; at < module.tree.entries.size(); ++at) {
         const std::uint32_t index = static_cast<std::uint32_t>(at);
-        const ModuleItem& item = itemAt(module, at);
+        const PlacedEntry& item = itemAt(module, at);
         switch (item.kind) {
-        case ItemKind::Header:
+        case PlacedKind::Header:
             if (index == BuildItem)
                 break;
             [[fallthrough]];
-        case ItemKind::Node:
-        case ItemKind::Conformance:
+        case PlacedKind::Node:
+        case PlacedKind::Conformance:
             putDescriptorKey(out, module, item);
             putOid(out, module, index);
             putText(out, "    \"class\": \"objectidentity\"\n  },\n");
             break;
-        case ItemKind::Object:
+        case PlacedKind::Object:
             putObject(input, index, out);
             break;
-        case ItemKind::Group:
+        case PlacedKind::Group:
             group = index;
             putGroup(input, index, out);
             break;
-        case ItemKind::Compliance:
+        case PlacedKind::Compliance:
             putCompliance(input, index, group, out);
             break;
         }

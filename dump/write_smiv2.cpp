@@ -49,10 +49,10 @@ void putQuotedText(MibStream& out, const char* clause, const char* text) {
 }
 
 // "::= { parent arc }"; the enterprise node hangs under `enterprises`.
-void putValue(Writing& writing, const ModuleItem& item) {
+void putValue(Writing& writing, const PlacedEntry& item) {
     MibStream& out = writing.out;
     putText(out, "::= { ");
-    if (item.parent == NoParent) {
+    if (item.parent == NoPlacedEntry) {
         putText(out, "enterprises");
     } else {
         if (writing.parent != item.parent) {
@@ -86,29 +86,29 @@ void putModuleIdentity(Writing& writing) {
     putValue(writing, itemAt(module, BuildItem));
 }
 
-void putObjectType(Writing& writing, const ModuleItem& item) {
+void putObjectType(Writing& writing, const PlacedEntry& item) {
     MibStream& out = writing.out;
     char description[ModuleTextSize];
     putDescriptor(out, writing.module, item);
     putText(out, " OBJECT-TYPE\n    SYNTAX      ");
-    putText(out, syntaxOf(item.typeLetter));
+    putText(out, syntaxOf(item.letter));
     putText(out, "\n    MAX-ACCESS  ");
-    putText(out, maxAccessOf(item.typeLetter));
+    putText(out, maxAccessOf(item.letter));
     putText(out, "\n    STATUS      current\n");
     putQuotedText(out, "DESCRIPTION", objectDescription(item, description));
     putText(out, "    ");
     putValue(writing, item);
 }
 
-void putGroup(Writing& writing, const ModuleItem& group) {
+void putGroup(Writing& writing, const PlacedEntry& group) {
     const DumpModule& module = writing.module;
     MibStream& out = writing.out;
     putDescriptor(out, module, group);
     putText(out, " OBJECT-GROUP\n    OBJECTS {");
     const char* separator = "\n        ";
-    for (std::size_t index = 0; index < module.itemCount; ++index) {
-        const ModuleItem& item = itemAt(module, index);
-        if (item.kind != ItemKind::Object)
+    for (std::size_t index = 0; index < module.tree.entries.size(); ++index) {
+        const PlacedEntry& item = itemAt(module, index);
+        if (item.kind != PlacedKind::Object)
             continue;
         putText(out, separator);
         putDescriptor(out, module, item);
@@ -120,7 +120,7 @@ void putGroup(Writing& writing, const ModuleItem& group) {
     putValue(writing, group);
 }
 
-void putCompliance(Writing& writing, const ModuleItem& compliance, std::uint32_t group) {
+void putCompliance(Writing& writing, const PlacedEntry& compliance, std::uint32_t group) {
     MibStream& out = writing.out;
     putDescriptor(out, writing.module, compliance);
     putText(out, " MODULE-COMPLIANCE\n    STATUS      current\n");
@@ -135,33 +135,33 @@ void putCompliance(Writing& writing, const ModuleItem& compliance, std::uint32_t
 
 void writeSmiv2(const DumpInput& input, MibStream& out) {
     const DumpModule& module = *input.module;
-    Writing writing{input, module, out, NoParent, 0, {}};
+    Writing writing{input, module, out, NoPlacedEntry, 0, {}};
     putText(out, input.moduleName);
     putText(out, " DEFINITIONS ::= BEGIN\n\n");
     putImports(writing);
     putModuleIdentity(writing);
-    std::uint32_t group = NoParent;
-    for (std::size_t index = 0; index < module.itemCount; ++index) {
-        const ModuleItem& item = itemAt(module, index);
+    std::uint32_t group = NoPlacedEntry;
+    for (std::size_t index = 0; index < module.tree.entries.size(); ++index) {
+        const PlacedEntry& item = itemAt(module, index);
         if (index == BuildItem)
             continue;
         putText(out, "\n");
         switch (item.kind) {
-        case ItemKind::Header:
-        case ItemKind::Node:
-        case ItemKind::Conformance:
+        case PlacedKind::Header:
+        case PlacedKind::Node:
+        case PlacedKind::Conformance:
             putDescriptor(out, module, item);
             putText(out, " OBJECT IDENTIFIER ");
             putValue(writing, item);
             break;
-        case ItemKind::Object:
+        case PlacedKind::Object:
             putObjectType(writing, item);
             break;
-        case ItemKind::Group:
+        case PlacedKind::Group:
             group = static_cast<std::uint32_t>(index);
             putGroup(writing, item);
             break;
-        case ItemKind::Compliance:
+        case PlacedKind::Compliance:
             putCompliance(writing, item, group);
             break;
         }

@@ -11,13 +11,15 @@
 // Each input is converted three times: twice into a fresh MIB file (the two runs must agree byte
 // for byte, so nothing survives from one run into the next) and once with the MIB path naming the
 // definition file itself, by its own path, a symlink or a hard link (the file must stay intact).
+#include "../check/baseline_readers.h"
 #include "../check/definition_check.h"
 #include "../check/json_text.h"
-#include "../check/oid_list.h"
 #include "../driver/conversion.h"
 #include "../dump/dump_command.h"
 #include "../web/engine/tree_listing.h"
 #include "reference_model.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -495,11 +497,11 @@ std::string oneWord(const std::string& name) {
 }
 
 // OID -> name of every node and object in travix's MIB, as travix-check reads it.
-std::map<std::string, std::string> travixOids(const OidList& mibOids) {
+std::map<std::string, std::string> travixOids(const PlacedTree& mibOids) {
     std::map<std::string, std::string> byOid;
-    for (std::size_t i = 0; i < mibOids.count; ++i)
-        byOid[std::string("1.3.6.1.4.1.") + oidEntryOid(mibOids, mibOids.entries[i])] =
-            oidEntryName(mibOids, mibOids.entries[i]);
+    for (std::size_t i = 0; i < mibOids.entries.size(); ++i)
+        byOid[placedOid(mibOids, static_cast<std::uint32_t>(i))] =
+            std::string(entryName(mibOids.entries[i]));
     return byOid;
 }
 
@@ -543,7 +545,7 @@ void checkDumpOutputFile(const Workspace& space, const std::string& listing) {
 }
 
 void checkDumpAgreesWithConversion(const Workspace& space, const Outcome& run,
-                                   const OidList& mibOids) {
+                                   const PlacedTree& mibOids) {
     std::string listing;
     std::string findings;
     const int status = runDump(space, "identifiers", listing, findings);
@@ -586,64 +588,72 @@ void checkDumpAgreesWithConversion(const Workspace& space, const Outcome& run,
     checkDumpOutputFile(space, listing);
 }
 
-// The page's tree of the input: whole, with every node and object travix's MIB defines, name for
-// name (the listing itself holds the walk to the MIB's text and says "complete" only when they
-// agree throughout). Where no two nodes share a name, nor one the MIB imports, the MIB's text
-// alone tells every OID, and each item must have the OID travix-check's reader of travix's MIB
-// gives it.
-void checkTreeAgreesWithMib(const Workspace& space, const Outcome& run, const OidList& list) {
+// The names travix's MIB defines, in its order, read from its lines alone: a node's line is
+// "NAME\t\tOBJECT IDENTIFIER ::= ...", an object's block starts "NAME OBJECT-TYPE". Names hold
+// no blank.
+std::vector<std::string> mibDefinedNames(const std::string& mib) {
+    std::vector<std::string> names;
+    std::istringstream lines(mib);
+    std::string line;
+    const std::string node = "\t\tOBJECT IDENTIFIER ::= ";
+    const std::string object = " OBJECT-TYPE";
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const std::size_t tabs = line.find('\t');
+        if (tabs != std::string::npos && line.compare(tabs, node.size(), node) == 0)
+            names.push_back(line.substr(0, tabs));
+        else if (endsWith(line, object) && line.find(' ') == line.size() - object.size())
+            names.push_back(line.substr(0, line.size() - object.size()));
+    }
+    return names;
+}
+
+// The page's tree of the input: every node and object travix's MIB defines, name for name and
+// in its order, and no more; cut short exactly when the walk places more than the MIB holds.
+// Where no two nodes share a name, nor one the MIB imports, the MIB's text alone tells every OID,
+// and each item must have the OID travix-check's reader of travix's MIB gives it.
+void checkTreeAgreesWithMib(const Workspace& space, const Outcome& run, const PlacedTree& mib) {
     std::FILE* definitions = std::fopen(space.definitionPath.c_str(), "rb");
     std::FILE* out = std::tmpfile();
     if (definitions == nullptr || out == nullptr)
         fail("cannot open the files the tree listing needs", space.definitionPath);
-    const bool written = writeTreeListing(definitions, run.mib.data(), run.mib.size(), out);
+    const bool written = writeTreeListing(definitions, out);
     std::fclose(definitions);
-    const std::string tree = readBack(out);
-    require(written, "the tree is written", tree);
-    const std::string start = "{\"items\": [";
-    const std::string end = "],\n\"complete\": true}\n";
-    require(startsWith(tree, start) && endsWith(tree, end),
-            "the tree is whole and agrees with travix's MIB throughout", tree + "\n" + run.mib);
-
+    const std::string text = readBack(out);
+    require(written, "the tree is written", text);
+    const nlohmann::json tree = nlohmann::json::parse(text, nullptr, false);
+    require(!tree.is_discarded() && tree.is_object() && tree["items"].is_array() &&
+                tree["complete"].is_boolean() && tree["leftOut"].is_number_unsigned(),
+            "the tree is a JSON document", text);
+    const nlohmann::json& items = tree["items"];
+    require(tree["complete"].get<bool>() == (tree["leftOut"].get<std::size_t>() == 0),
+            "the tree is complete unless it leaves something out", text);
+    require(tree["leftOut"].get<std::size_t>() == 0 || !tree["stop"].is_null(),
+            "the tree leaves out only what travix's stop loses", text);
+    const std::vector<std::string> defined = mibDefinedNames(run.mib);
+    require(items.size() == defined.size(),
+            "the tree lists every node and object of travix's MIB, and no more",
+            text + "\n" + run.mib);
     std::set<std::string> names;
-    for (std::size_t i = 0; i < list.count; ++i)
-        names.insert(oidEntryName(list, list.entries[i]));
-    // A node named "enterprises" makes its children's parent ambiguous too: the MIB imports one.
-    if (names.size() == list.count && names.count("enterprises") == 0) {
-        // Items are one a line: each starts with a line feed and "[", which no JSON string holds,
-        // and ends with "]" before the next line, or before the closing "],\n".
-        const std::size_t itemsEnd = tree.size() - end.size();
-        std::size_t at = start.size();
-        for (std::size_t i = 0; i < list.count; ++i) {
-            require(tree.compare(at, 2, "\n[") == 0, "the tree lists every node and object", tree);
-            std::size_t next = tree.find("\n[", at + 2);
-            const std::size_t itemEnd = (next == std::string::npos ? itemsEnd : next - 1) - 1;
-            require(itemEnd > at && tree[itemEnd] == ']', "each item of the tree is one line",
-                    tree);
-            std::string expected = ", ";
-            const char* name = oidEntryName(list, list.entries[i]);
-            writeJsonString(
-                [&](const char* text, std::size_t length) { expected.append(text, length); }, name,
-                std::strlen(name));
-            expected +=
-                std::string(", \"1.3.6.1.4.1.") + oidEntryOid(list, list.entries[i]) + "\", ";
-            const std::string item = tree.substr(at + 2, itemEnd - at - 2);
-            const std::size_t numberAt = item.rfind(expected);
-            require(numberAt != std::string::npos && numberAt + expected.size() < item.size(),
-                    "each item of the tree has the MIB's name and OID",
-                    item + "\n---- expected to end in:\n" + expected + "NUMBER");
-            // A node (its type letter, the third field, empty) has no record number; an object
-            // has its record's.
-            const std::string number = item.substr(numberAt + expected.size());
-            const std::size_t letterAt = item.find(", ", item.find(", ") + 2) + 2;
-            const bool node = item.compare(letterAt, 2, "\"\"") == 0;
-            require(node ? number == "null"
-                         : number.find_first_not_of("-0123456789") == std::string::npos,
-                    "an object of the tree has its record's number, a node none", item);
-            at = next == std::string::npos ? itemsEnd + 1 : next;
-        }
-        require(list.count == 0 ? itemsEnd == start.size() : at == itemsEnd + 1,
-                "the tree lists nothing beyond the MIB", tree);
+    for (const PlacedEntry& entry : mib.entries)
+        names.insert(std::string(entryName(entry)));
+    const bool oidsKnown = names.size() == mib.entries.size() && names.count("enterprises") == 0 &&
+                           mib.entries.size() == defined.size();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const nlohmann::json& item = items[i];
+        require(item.is_array() && item.size() == 7 && item[4].is_string() && item[5].is_string(),
+                "each item of the tree has its seven fields", item.dump());
+        const std::string& name = defined[i];
+        require(item[4].get<std::string>() == jsonSafeText(name.data(), name.size()),
+                "each item of the tree has the MIB's name", item.dump());
+        if (oidsKnown)
+            require(item[5].get<std::string>() == placedOid(mib, static_cast<std::uint32_t>(i)),
+                    "each item of the tree has the MIB's OID", item.dump());
+        // A node (its type letter empty) has no record number; an object has its record's.
+        const bool node = item[2].get<std::string>().empty();
+        require(node ? item[6].is_null() : item[6].is_number_integer(),
+                "an object of the tree has its record's number, a node none", item.dump());
     }
 }
 
@@ -666,13 +676,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkAgreesWithConversion(space, first, model.recordsLost);
     // travix's MIB, read once as travix-check reads a released MIB: what the dump and the tree
     // must agree with.
-    OidList mibOids;
-    startOidList(mibOids);
+    PlacedTree mibOids;
     readTravixMib(mibOids, first.mib.data(), first.mib.size());
-    require(!mibOids.outOfMemory, "travix's MIB is read whole", first.mib);
+    require(!mibOids.full, "travix's MIB is read whole", first.mib);
     checkDumpAgreesWithConversion(space, first, mibOids);
     checkTreeAgreesWithMib(space, first, mibOids);
-    freeOidList(mibOids);
     require(first.console.compare(bannerLength, std::string::npos, model.console) == 0,
             "the console matches the rules", first.console + "\n---- expected:\n" + model.console);
     require(first.mibExists == model.mibExists && first.mib == model.mib,

@@ -1,5 +1,5 @@
 // Reading a baseline's OIDs from the text of a MIB, which is not NUL-terminated.
-#include "check/oid_list.h"
+#include "check/baseline_readers.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,10 @@ const char MibText[] = "--file: x.mib\n"
                        "\tSYNTAX INTEGER\n"
                        "\t::= { fan 3";
 
-std::string lastOid(const OidList& list) {
-    return list.count == 0 ? "" : oidEntryOid(list, list.entries[list.count - 1]);
+std::string lastOid(const PlacedTree& tree) {
+    return tree.entries.empty()
+               ? ""
+               : arcsBelowEnterprises(tree, static_cast<std::uint32_t>(tree.entries.size() - 1));
 }
 
 // A MIB cut right after its last number: the digits past its end, here in the same block, are
@@ -27,12 +29,10 @@ std::string lastOid(const OidList& list) {
 TEST(ReadTravixMib, ReadsNoFurtherThanTheText) {
     const std::string block = std::string(MibText) + "7 }\n";
     for (const std::size_t length : {sizeof MibText - 1, block.size()}) {
-        OidList list;
-        startOidList(list);
-        readTravixMib(list, block.data(), length);
-        EXPECT_EQ(lastOid(list), length == block.size() ? "555.5.2.7.1.37" : "555.5.2.7.1.3");
-        EXPECT_NE(list.build, NoOidEntry);
-        freeOidList(list);
+        PlacedTree tree;
+        readTravixMib(tree, block.data(), length);
+        EXPECT_EQ(lastOid(tree), length == block.size() ? "555.5.2.7.1.37" : "555.5.2.7.1.3");
+        EXPECT_NE(tree.build, NoPlacedEntry);
     }
 }
 

@@ -2,7 +2,6 @@
 // in-memory file system. Each writes what the program would print into files the page reads back,
 // and returns the program's exit status (-1 when an output file could not be opened).
 #include "../../check/check_command.h"
-#include "../../check/whole_stream.h"
 #include "../../driver/conversion.h"
 #include "../../dump/dump_command.h"
 #include "tree_listing.h"
@@ -16,17 +15,6 @@ namespace {
 // The runs take argv as main does; they read it and never write it.
 char* argument(const char* text) {
     return const_cast<char*>(text);
-}
-
-// The whole file at `path` in memory (which the caller frees), or null when there is none.
-char* readWholeFile(const char* path, std::size_t& length) {
-    length = 0;
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr)
-        return nullptr;
-    char* text = readWholeStream(file, length);
-    std::fclose(file);
-    return text;
 }
 
 // The user's file name as an operand of travix-check and travix-dump: after "--", so that a name
@@ -79,21 +67,17 @@ int travixDump(const char* definitions, const char* module, const char* trouble)
     return runWithFiles(runDumpCommand, 3, argv, module, trouble);
 }
 
-// The OID tree of DEFINITIONS, whose MIB travix wrote in MIB, into TREE (tree_listing.h); 0 when
-// written, 1 when not.
-int travixTree(const char* definitions, const char* mib, const char* tree) {
-    std::size_t mibLength = 0;
-    char* mibText = readWholeFile(mib, mibLength);
+// The OID tree of DEFINITIONS into TREE (tree_listing.h); 0 when written, 1 when not.
+int travixTree(const char* definitions, const char* tree) {
     std::FILE* in = std::fopen(definitions, "rb");
     std::FILE* out = std::fopen(tree, "wb");
     int status = -1;
     if (in != nullptr && out != nullptr)
-        status = writeTreeListing(in, mibText != nullptr ? mibText : "", mibLength, out) ? 0 : 1;
+        status = writeTreeListing(in, out) ? 0 : 1;
     if (in != nullptr)
         std::fclose(in);
     if (out != nullptr)
         std::fclose(out);
-    std::free(mibText);
     return status;
 }
 

@@ -50,7 +50,7 @@ async function convertAll(request) {
   const convert = run(engine, "travixConvert", [name, mibName, "/out/console.txt"]);
   const check = run(engine, "travixCheck", [name, "/out/findings.json", "/out/check.txt"]);
   const dump = run(engine, "travixDump", [name, "/out/module.txt", "/out/dump.txt"]);
-  const tree = run(engine, "travixTree", [name, mibName, "/out/tree.json"]);
+  const tree = run(engine, "travixTree", [name, "/out/tree.json"]);
 
   const result = {
     id: request.id,

@@ -66,6 +66,19 @@ function parseJson(text, what) {
   }
 }
 
+// How much of the file the tree shows: travix's MIB holds nothing placed after the line where
+// travix stops, so a tree cut there says so.
+function treeCountText(listing, status) {
+  if (status !== 0) return "The tree could not be listed: the file could not be read to its end.";
+  const count = listing.items.length + " nodes and objects";
+  if (listing.complete === false && listing.items.length > 0 && listing.stop) {
+    return count + ", cut short: travix stops at line " + listing.stop.line + ", and the " + listing.leftOut +
+      " placed after it are not in its MIB";
+  }
+  if (listing.items.length === 0) return "No node placed: the header records are not complete.";
+  return count;
+}
+
 function showResult(result, request) {
   const base = request.mibName.replace(/\.mib$/, "");
   mibView.show(request.mibName, result.convert.mib, "travix " + request.name + " " + request.mibName);
@@ -91,8 +104,7 @@ function showResult(result, request) {
   const listing = parseJson(result.tree.listing || '{"items": []}', "the tree");
   if (listing) {
     treeView.show(listing);
-    byId("tree-count").textContent =
-      listing.items.length === 0 ? "No node placed: the header records are not complete." : listing.items.length + " nodes and objects";
+    byId("tree-count").textContent = treeCountText(listing, result.tree.status);
   }
 
   const shownAt = performance.now();
