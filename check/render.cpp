@@ -25,6 +25,8 @@ void startRenderer(Renderer& renderer, const RenderFormat& format, std::FILE* ou
 
 void renderFinding(Renderer& renderer, const Finding& finding) {
     renderer.format->finding(renderer, finding);
+    for (const Note& note : finding.notes)
+        renderer.format->note(renderer, note);
 }
 
 void renderNote(Renderer& renderer, const Note& note) {

@@ -37,7 +37,7 @@ void jsonFinding(Renderer& renderer, const Finding& finding) {
                  finding.severity == Severity::Error ? "error" : "warning");
     putJsonString(out, checkInfo(finding.check).name);
     std::fputs(", \"message\": ", out);
-    putJsonString(out, finding.message);
+    putJsonString(out, finding.message.c_str());
     std::fputs(", \"notes\": [", out);
     renderer.findingOpen = true;
     renderer.notesWritten = false;
@@ -53,7 +53,7 @@ void jsonNote(Renderer& renderer, const Note& note) {
     std::fputs(renderer.notesWritten ? ",\n    {" : "\n    {", out);
     putPlace(out, note.path, note.place);
     std::fputs(", \"message\": ", out);
-    putJsonString(out, note.message);
+    putJsonString(out, note.message.c_str());
     std::fputc('}', out);
     renderer.notesWritten = true;
 }

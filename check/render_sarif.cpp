@@ -58,7 +58,7 @@ void sarifFinding(Renderer& renderer, const Finding& finding) {
     std::fprintf(out, ",\n          \"ruleIndex\": %u,\n          \"level\": \"%s\",",
                  static_cast<unsigned>(finding.check), level(finding.severity));
     std::fputs("\n          \"message\": {\"text\": ", out);
-    putJsonString(out, finding.message);
+    putJsonString(out, finding.message.c_str());
     std::fputs("},\n          \"locations\": [{", out);
     putLocation(out, finding.path, finding.place);
     std::fputs("}],\n          \"relatedLocations\": [", out);
@@ -75,7 +75,7 @@ void sarifNote(Renderer& renderer, const Note& note) {
     std::FILE* out = renderer.out;
     std::fputs(renderer.notesWritten ? ",\n            {" : "\n            {", out);
     std::fputs("\"message\": {\"text\": ", out);
-    putJsonString(out, note.message);
+    putJsonString(out, note.message.c_str());
     std::fputs("}, ", out);
     putLocation(out, note.path, note.place);
     std::fputc('}', out);
