@@ -54,9 +54,9 @@ Finding makeFinding(const FindingSink& sink, MessageId id, SourcePlace place,
 }
 
 void addNote(Finding& finding, MessageId id, SourcePlace place,
-             const std::vector<MessageArg>& arguments) {
-    finding.notes.push_back(
-        Note{finding.path, place, formatMessage(messageInfo(id).text, arguments), false});
+             const std::vector<MessageArg>& arguments, const char* path) {
+    finding.notes.push_back(Note{path != nullptr ? path : finding.path, place,
+                                 formatMessage(messageInfo(id).text, arguments), false});
 }
 
 void report(FindingSink& sink, Finding finding) {

@@ -83,9 +83,9 @@ SourceLine sourceAt(const FindingSink& sink, SourcePlace place);
 Finding makeFinding(const FindingSink& sink, MessageId id, SourcePlace place,
                     std::vector<MessageArg> arguments);
 
-// A note on `finding`, pointing at another place it involves.
+// A note on `finding`, pointing at another place it involves: in `path`, or the finding's file.
 void addNote(Finding& finding, MessageId id, SourcePlace place,
-             const std::vector<MessageArg>& arguments);
+             const std::vector<MessageArg>& arguments, const char* path = nullptr);
 
 // The finding told, notes and all, unless its check is disabled; counted, and past the limit
 // not shown.

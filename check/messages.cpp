@@ -8,10 +8,12 @@ const MessageInfo Messages[] = {
 #define MESSAGE_AS(id, check, severity, text)                                                      \
     {#id, false, CheckId::check, true, Severity::severity, text},
 #define NOTE(id, text) {#id, true, CheckId{}, false, Severity::Error, text},
+#define CONSOLE(id, text) {#id, true, CheckId{}, false, Severity::Error, text},
 #include "messages.def"
 #undef MESSAGE
 #undef MESSAGE_AS
 #undef NOTE
+#undef CONSOLE
 };
 
 const std::size_t MessageCount = sizeof Messages / sizeof Messages[0];

@@ -13,10 +13,12 @@ enum class MessageId {
 #define MESSAGE(id, check, text) id,
 #define MESSAGE_AS(id, check, severity, text) id,
 #define NOTE(id, text) id,
+#define CONSOLE(id, text) id,
 #include "messages.def"
 #undef MESSAGE
 #undef MESSAGE_AS
 #undef NOTE
+#undef CONSOLE
 };
 
 struct MessageInfo {
