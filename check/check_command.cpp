@@ -1,5 +1,6 @@
 // Runs the checks the command line asks for and turns their findings into an exit status.
 #include "check_command.h"
+#include "program_info.h"
 
 #include "../driver/file_names.h"
 #include "baseline.h"
@@ -13,10 +14,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-
-#ifndef TRAVIX_VERSION
-#define TRAVIX_VERSION "unknown"
-#endif
 
 namespace {
 
@@ -146,7 +143,7 @@ int runCheckCommand(int argc, char** argv, std::FILE* out, std::FILE* err) {
         printCheckHelp(out);
         break;
     case CommandAction::Version:
-        std::fprintf(out, "travix-check %s\n", TRAVIX_VERSION);
+        std::fprintf(out, "travix-check %s\n", ProgramVersion);
         break;
     case CommandAction::Usage:
         std::fprintf(err, "travix-check: %s\n%s", options.problem, UsageLine);

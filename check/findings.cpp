@@ -97,7 +97,7 @@ void reportRemark(FindingSink& sink, SourcePlace place, const std::string& messa
         return;
     const Note note{sink.path, place, message, true};
     if (sink.renderer != nullptr)
-        renderNote(*sink.renderer, note);
+        renderRemark(*sink.renderer, note);
     else
         printNote(sink, note);
 }
@@ -146,11 +146,8 @@ void reportFindingAs(FindingSink& sink, SourcePlace place, CheckId id, Severity 
 void reportNote(FindingSink& sink, SourcePlace place, const Message& message) {
     if (sink.lastHidden)
         return;
-    const Note note{sink.path, place, message.text, false};
-    if (sink.renderer != nullptr)
-        renderNote(*sink.renderer, note);
-    else
-        printNote(sink, note);
+    // Only a program that writes findings plainly (travix-dump) adds notes this way.
+    printNote(sink, Note{sink.path, place, message.text, false});
 }
 
 void reportRemark(FindingSink& sink, SourcePlace place, const Message& message) {

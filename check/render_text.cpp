@@ -61,9 +61,11 @@ void textFinding(Renderer& renderer, const Finding& finding) {
     put(renderer, Reset);
     std::fputc('\n', renderer.out);
     putSource(renderer, finding);
+    for (const Note& note : finding.notes)
+        textRemark(renderer, note);
 }
 
-void textNote(Renderer& renderer, const Note& note) {
+void textRemark(Renderer& renderer, const Note& note) {
     putPlace(renderer, note.path, note.place);
     std::fputc(' ', renderer.out);
     put(renderer, "\033[1;36m");
