@@ -9,11 +9,13 @@ const MessageInfo Messages[] = {
     {#id, false, CheckId::check, true, Severity::severity, text},
 #define NOTE(id, text) {#id, true, CheckId{}, false, Severity::Error, text},
 #define CONSOLE(id, text) {#id, true, CheckId{}, false, Severity::Error, text},
+#define PHRASE(id, text) {#id, true, CheckId{}, false, Severity::Error, text},
 #include "messages.def"
 #undef MESSAGE
 #undef MESSAGE_AS
 #undef NOTE
 #undef CONSOLE
+#undef PHRASE
 };
 
 const std::size_t MessageCount = sizeof Messages / sizeof Messages[0];
@@ -100,6 +102,10 @@ std::string formatMessage(const char* text, const std::vector<MessageArg>& argum
         }
     }
     return message;
+}
+
+std::string messageText(MessageId id, const std::vector<MessageArg>& arguments) {
+    return formatMessage(messageInfo(id).text, arguments);
 }
 
 std::string sarifMessageString(const char* text) {

@@ -14,16 +14,18 @@ enum class MessageId {
 #define MESSAGE_AS(id, check, severity, text) id,
 #define NOTE(id, text) id,
 #define CONSOLE(id, text) id,
+#define PHRASE(id, text) id,
 #include "messages.def"
 #undef MESSAGE
 #undef MESSAGE_AS
 #undef NOTE
 #undef CONSOLE
+#undef PHRASE
 };
 
 struct MessageInfo {
     const char* name; // the id as SARIF's message.id gives it
-    bool isNote;
+    bool isNote;      // or any row but a finding's message
     CheckId check;    // of a finding's message
     bool ownSeverity; // a finding's severity is `severity`, not its check's
     Severity severity;
@@ -66,6 +68,9 @@ std::string escapedText(const char* bytes, std::size_t length);
 
 // The row's text with its holes filled.
 std::string formatMessage(const char* text, const std::vector<MessageArg>& arguments);
+
+// Row `id` with its holes filled: a phrase for a hole of another row, or a message on its own.
+std::string messageText(MessageId id, const std::vector<MessageArg>& arguments);
 
 // The row's text as SARIF's messageStrings take it: each hole {N}, literal braces doubled.
 std::string sarifMessageString(const char* text);
