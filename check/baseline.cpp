@@ -287,7 +287,7 @@ bool foldForDescriptors(OidList& released, OidList& current) {
 } // namespace
 
 BaselineOutcome compareWithBaseline(OidList& released, const char* releasedPath, OidList& current,
-                                    FindingSink& sink, Message& why) {
+                                    FindingSink& sink, std::string& why) {
     if (released.descriptors && !foldForDescriptors(released, current))
         return BaselineOutcome::OutOfMemory;
     std::uint32_t releasedHeader[4];
@@ -307,10 +307,7 @@ BaselineOutcome compareWithBaseline(OidList& released, const char* releasedPath,
         std::vector<MessageArg> arguments;
         addDevice(arguments, current, currentHeader);
         addDevice(arguments, released, releasedHeader);
-        clearMessage(why);
-        appendText(
-            why,
-            formatMessage(messageInfo(MessageId::BaselineOfOtherDevice).text, arguments).c_str());
+        why = messageText(MessageId::BaselineOfOtherDevice, arguments);
         return BaselineOutcome::OtherDevice;
     }
     const char* releasedBuild = oidEntryOid(released, released.entries[released.build]);

@@ -68,7 +68,7 @@ int checkFile(Checking& checking, const char* argument) {
     if (!standardInput)
         std::fclose(file);
     BaselineOutcome outcome = BaselineOutcome::Compared;
-    Message otherDevice;
+    std::string otherDevice;
     if (result == CheckResult::Read && checking.baselinePath != nullptr)
         outcome = current.outOfMemory
                       ? BaselineOutcome::OutOfMemory
@@ -79,7 +79,7 @@ int checkFile(Checking& checking, const char* argument) {
     if (outcome == BaselineOutcome::OtherDevice) {
         // Nothing of the file can be compared: one error, not a finding on every record.
         std::fprintf(checking.err, "travix-check: %s is not of the device of its baseline %s: %s\n",
-                     path, checking.baselineName, otherDevice.text);
+                     path, checking.baselineName, otherDevice.c_str());
         return Trouble;
     }
     if (result == CheckResult::ReadFailed) {

@@ -12,15 +12,6 @@ const char* severityLabel(Severity severity) {
     return severity == Severity::Error ? "error" : "warning";
 }
 
-void appendBytes(Message& message, const char* bytes, std::size_t length) {
-    const std::size_t room = MessageSize - 1 - message.length;
-    if (length > room)
-        length = room;
-    std::memcpy(message.text + message.length, bytes, length);
-    message.length += length;
-    message.text[message.length] = '\0';
-}
-
 void printNote(const FindingSink& sink, const Note& note) {
     if (sink.out != nullptr)
         std::fprintf(sink.out, "%s:%" PRIu64 ":%" PRIu64 ": note: %s\n", note.path, note.place.line,
@@ -105,51 +96,4 @@ void reportRemark(FindingSink& sink, SourcePlace place, const std::string& messa
 void finishFindings(FindingSink& sink) {
     if (sink.renderer != nullptr)
         renderFileEnd(*sink.renderer, sink.path, sink.notShown);
-}
-
-void clearMessage(Message& message) {
-    message.length = 0;
-    message.text[0] = '\0';
-}
-
-void appendText(Message& message, const char* text) {
-    appendBytes(message, text, std::strlen(text));
-}
-
-void appendNumber(Message& message, std::int64_t number) {
-    appendText(message, std::to_string(number).c_str());
-}
-
-void appendQuoted(Message& message, const char* text, std::size_t length) {
-    const std::string quoted = "'" + escapedText(text, length) + "'";
-    appendBytes(message, quoted.data(), quoted.size());
-}
-
-void reportFinding(FindingSink& sink, SourcePlace place, CheckId id, const Message& message) {
-    reportFindingAs(sink, place, id, checkInfo(id).severity, message);
-}
-
-void reportFindingAs(FindingSink& sink, SourcePlace place, CheckId id, Severity severity,
-                     const Message& message) {
-    report(sink, Finding{id,
-                         severity,
-                         sink.path,
-                         place,
-                         false,
-                         MessageId{},
-                         {},
-                         message.text,
-                         sourceAt(sink, place),
-                         {}});
-}
-
-void reportNote(FindingSink& sink, SourcePlace place, const Message& message) {
-    if (sink.lastHidden)
-        return;
-    // Only a program that writes findings plainly (travix-dump) adds notes this way.
-    printNote(sink, Note{sink.path, place, message.text, false});
-}
-
-void reportRemark(FindingSink& sink, SourcePlace place, const Message& message) {
-    reportRemark(sink, place, std::string(message.text));
 }

@@ -109,25 +109,3 @@ void remark(FindingSink& sink, MessageId id, SourcePlace place, Args&&... argume
 
 // The file's findings are all told: a renderer may say how many it left out.
 void finishFindings(FindingSink& sink);
-
-// A finding's message built up in pieces, for the reports not yet in the table of messages
-// (check/baseline.cpp, dump/module_problems.cpp).
-constexpr std::size_t MessageSize = 2048;
-
-struct Message {
-    char text[MessageSize];
-    std::size_t length;
-};
-
-void clearMessage(Message& message);
-void appendText(Message& message, const char* text);
-void appendNumber(Message& message, std::int64_t number);
-// `text` as escapedText gives it, in single quotes.
-void appendQuoted(Message& message, const char* text, std::size_t length);
-
-void reportFinding(FindingSink& sink, SourcePlace place, CheckId check, const Message& message);
-void reportFindingAs(FindingSink& sink, SourcePlace place, CheckId check, Severity severity,
-                     const Message& message);
-// A note after the finding told last.
-void reportNote(FindingSink& sink, SourcePlace place, const Message& message);
-void reportRemark(FindingSink& sink, SourcePlace place, const Message& message);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 enum class MessageId {
@@ -52,12 +53,16 @@ struct MessageArg {
 
     MessageArg(const char* word) : text(word) {}
     MessageArg(std::string words) : text(std::move(words)) {}
-    MessageArg(std::uint64_t number) : text(std::to_string(number)), count(number) {}
-    MessageArg(std::int64_t number)
-        : text(std::to_string(number)), count(number < 0 ? 0 : static_cast<std::uint64_t>(number)) {
+    // Any integer, of whatever width the platform gives size_t and the fixed-width types.
+    template <
+        class Number,
+        std::enable_if_t<std::is_integral_v<Number> && !std::is_same_v<Number, bool>, int> = 0>
+    MessageArg(Number number) : text(std::to_string(number)) {
+        if constexpr (std::is_signed_v<Number>)
+            count = number < 0 ? 0 : static_cast<std::uint64_t>(number);
+        else
+            count = static_cast<std::uint64_t>(number);
     }
-    MessageArg(int number) : MessageArg(static_cast<std::int64_t>(number)) {}
-    MessageArg(unsigned number) : MessageArg(static_cast<std::uint64_t>(number)) {}
     MessageArg(bool yes) : text(yes ? "1" : "0"), count(yes ? 1 : 0) {}
 };
 
