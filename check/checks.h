@@ -14,6 +14,16 @@ enum class CheckId {
 #undef DUMP_CHECK
 };
 
+// A set of checks is a 64-bit mask, a bit a CheckId (--disable).
+constexpr std::size_t CheckRows = 0
+#define CHECK(id, name, severity, summary) +1
+#define DUMP_CHECK(id, name, severity, summary) +1
+#include "checks.def"
+#undef CHECK
+#undef DUMP_CHECK
+    ;
+static_assert(CheckRows <= 64, "check ids are bits of a 64-bit mask");
+
 struct CheckInfo {
     const char* name;
     Severity severity;

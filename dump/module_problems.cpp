@@ -13,14 +13,10 @@
 
 namespace {
 
-char lowered(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 std::uint64_t hashIgnoringCase(const char* text, std::size_t length) {
     std::uint64_t hash = 14695981039346656037ull;
     for (std::size_t i = 0; i < length; ++i)
-        hash = (hash ^ static_cast<unsigned char>(lowered(text[i]))) * 1099511628211ull;
+        hash = (hash ^ static_cast<unsigned char>(lowerAscii(text[i]))) * 1099511628211ull;
     return hash;
 }
 
