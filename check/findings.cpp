@@ -50,25 +50,29 @@ void addNote(Finding& finding, MessageId id, SourcePlace place,
                                  formatMessage(messageInfo(id).text, arguments), false});
 }
 
-void report(FindingSink& sink, Finding finding) {
-    if (sink.disabled >> static_cast<unsigned>(finding.check) & 1u) {
+bool admitFinding(FindingSink& sink, CheckId check, Severity severity) {
+    if (sink.disabled >> static_cast<unsigned>(check) & 1u) {
         sink.lastHidden = true;
-        return;
+        return false;
     }
-    if (finding.severity == Severity::Error)
+    if (severity == Severity::Error)
         ++sink.errors;
     else
         ++sink.warnings;
-    sink.lastHidden = sink.hideWarnings && finding.severity == Severity::Warning;
+    sink.lastHidden = sink.hideWarnings && severity == Severity::Warning;
     if (sink.lastHidden)
-        return;
+        return false;
     if (sink.limit != 0 && sink.shown >= sink.limit &&
         (sink.renderer == nullptr || rendererLimits(*sink.renderer))) {
         ++sink.notShown;
         sink.lastHidden = true;
-        return;
+        return false;
     }
     ++sink.shown;
+    return true;
+}
+
+void showFinding(FindingSink& sink, const Finding& finding) {
     if (sink.renderer != nullptr) {
         renderFinding(*sink.renderer, finding);
         return;
@@ -80,6 +84,11 @@ void report(FindingSink& sink, Finding finding) {
                  finding.message.c_str(), checkInfo(finding.check).name);
     for (const Note& note : finding.notes)
         printNote(sink, note);
+}
+
+void report(FindingSink& sink, Finding finding) {
+    if (admitFinding(sink, finding.check, finding.severity))
+        showFinding(sink, finding);
 }
 
 void reportRemark(FindingSink& sink, SourcePlace place, const std::string& message) {

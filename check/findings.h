@@ -87,14 +87,23 @@ Finding makeFinding(const FindingSink& sink, MessageId id, SourcePlace place,
 void addNote(Finding& finding, MessageId id, SourcePlace place,
              const std::vector<MessageArg>& arguments, const char* path = nullptr);
 
-// The finding told, notes and all, unless its check is disabled; counted, and past the limit
-// not shown.
+// Shows an admitted finding.
+void showFinding(FindingSink& sink, const Finding& finding);
+
+// Counts a finding of `check` and `severity`, unless its check is disabled; true when it is to
+// be shown (not hidden, not past the limit).
+bool admitFinding(FindingSink& sink, CheckId check, Severity severity);
+
+// The finding told, notes and all: admitted, then shown.
 void report(FindingSink& sink, Finding finding);
 
 // The finding of row `id` at `place`, made and told: report(sink, MessageId::X, place, args...).
+// A finding that is only counted is not made: a file may hold many past the limit.
 template <class... Args>
 void report(FindingSink& sink, MessageId id, SourcePlace place, Args&&... arguments) {
-    report(sink, makeFinding(sink, id, place, {MessageArg(std::forward<Args>(arguments))...}));
+    if (admitFinding(sink, messageInfo(id).check, messageSeverity(id)))
+        showFinding(sink,
+                    makeFinding(sink, id, place, {MessageArg(std::forward<Args>(arguments))...}));
 }
 
 // A note of its own, after no finding: told where warnings are, hidden where they are.
