@@ -30,9 +30,8 @@ struct CheckInfo {
     const char* summary;
 };
 
-// All rows; travix-check's come first, TravixCheckCount of them.
+// All CheckRows rows; travix-check's come first, TravixCheckCount of them.
 extern const CheckInfo Checks[];
-extern const std::size_t CheckCount;
 extern const std::size_t TravixCheckCount;
 
 inline const CheckInfo& checkInfo(CheckId id) {
