@@ -123,14 +123,15 @@ void index(Side& side, bool relative) {
     }
 }
 
-void appendOid(Message& message, const ComparedList& list, const ComparedEntry& entry) {
-    appendText(message, "1.3.6.1.4.1.");
-    appendText(message, oidEntryOid(list, entry));
+// An entry's OID, whole, as messages give it.
+std::string oidText(const ComparedList& list, const ComparedEntry& entry) {
+    return std::string("1.3.6.1.4.1.") + oidEntryOid(list, entry);
 }
 
-void appendName(Message& message, const ComparedList& list, const ComparedEntry& entry) {
+// An entry's name, as messages quote it.
+std::string nameText(const ComparedList& list, const ComparedEntry& entry) {
     const char* name = oidEntryName(list, entry);
-    appendQuoted(message, name, std::strlen(name));
+    return escapedText(name, std::strlen(name));
 }
 
 struct Comparison {
@@ -153,30 +154,23 @@ const ComparedEntry& releasedEntry(const Comparison& comparison, std::uint32_t e
     return comparison.released.list.entries[entry];
 }
 
-// A note at the released definition, in the baseline's file.
-void noteInBaseline(Comparison& comparison, std::uint32_t entry, const char* after,
-                    const Message* more) {
+// A note at the released definition, in the baseline's file: ReleasedHere, with what a new record
+// or a moved name did to it.
+void noteReleased(Comparison& comparison, Finding& finding, std::uint32_t entry,
+                  bool takenByNew = false, std::uint64_t movedSaid = 0,
+                  const std::string& movedOid = std::string(), std::size_t movedCount = 0) {
     const ComparedEntry& released = releasedEntry(comparison, entry);
-    Message message;
-    clearMessage(message);
-    appendName(message, comparison.released.list, released);
-    appendText(message, " is released here, at OID ");
-    appendOid(message, comparison.released.list, released);
-    appendText(message, after);
-    if (more != nullptr)
-        appendText(message, more->text);
-    const char* path = comparison.sink.path;
-    comparison.sink.path = comparison.releasedPath;
-    reportNote(comparison.sink, released.place, message);
-    comparison.sink.path = path;
+    addNote(finding, MessageId::ReleasedHere, released.place,
+            {nameText(comparison.released.list, released),
+             oidText(comparison.released.list, released), takenByNew, movedSaid, movedOid,
+             static_cast<std::uint64_t>(movedCount)},
+            comparison.releasedPath);
 }
 
-void noteReleased(Comparison& comparison, std::uint32_t entry) {
-    noteInBaseline(comparison, entry, "", nullptr);
+// 0 for none, 1 for one, 2 for more: the count of a %select{|one|more}.
+std::uint64_t howMany(std::size_t count) {
+    return count < 2 ? count : 2;
 }
-
-const char* const Promise = ": a manager that has the released MIB reads the wrong value, "
-                            "or none, under the old OID";
 
 void decideFates(Comparison& comparison, bool relative) {
     const ComparedList& current = comparison.current.list;
@@ -236,30 +230,12 @@ void tellInsertions(Comparison& comparison) {
         }
         const ComparedEntry& start = currentEntry(comparison, static_cast<std::uint32_t>(first));
         const std::uint32_t taken = comparison.counterpart[first];
-        Message message;
-        clearMessage(message);
-        appendName(message, comparison.current.list, start);
-        if (added > 1) {
-            appendText(message, " and ");
-            appendNumber(message, static_cast<std::int64_t>(added - 1));
-            appendText(message, added == 2 ? " more new record" : " more new records");
-        }
-        appendText(message, added > 1 ? " come before released records: OID "
-                                      : " comes before released records: OID ");
-        appendOid(message, comparison.current.list, start);
-        appendText(message, ", released for ");
-        appendName(message, comparison.released.list, releasedEntry(comparison, taken));
-        appendText(message, ", now names it");
-        if (!moved.empty()) {
-            appendText(message, ", and ");
-            appendNumber(message, static_cast<std::int64_t>(moved.size()));
-            appendText(message, moved.size() == 1 ? " released name moves to another OID"
-                                                  : " released names move to other OIDs");
-        }
-        appendText(message, ": a manager that has the released MIB reads the wrong value, or "
-                            "none, under the old OIDs; move the new records after the released "
-                            "ones (a subtree's records together)");
-        reportFinding(comparison.sink, start.place, CheckId::OidReused, message);
+        Finding finding =
+            makeFinding(comparison.sink, MessageId::RecordsInsertedBefore, start.place,
+                        {nameText(comparison.current.list, start), howMany(added - 1), added - 1,
+                         added > 1, oidText(comparison.current.list, start),
+                         nameText(comparison.released.list, releasedEntry(comparison, taken)),
+                         moved.size(), howMany(moved.size())});
         // Notes at the released OID taken, and at the first and last of the names moved.
         bool takenNoted = false;
         for (std::size_t m = 0; m < moved.size(); ++m) {
@@ -267,22 +243,15 @@ void tellInsertions(Comparison& comparison) {
                 continue;
             const std::uint32_t entry = moved[m];
             const std::uint32_t released = comparison.counterpart[entry];
-            clearMessage(message);
-            appendText(message, "; it now has OID ");
-            appendOid(message, comparison.current.list, currentEntry(comparison, entry));
-            if (moved.size() == 1) {
-                appendText(message, ", the one name moved");
-            } else {
-                appendText(message, m == 0 ? ", the first of the " : ", the last of the ");
-                appendNumber(message, static_cast<std::int64_t>(moved.size()));
-                appendText(message, " names moved");
-            }
+            const std::uint64_t said = moved.size() == 1 ? 1 : m == 0 ? 2 : 3;
             takenNoted = takenNoted || released == taken;
-            noteInBaseline(comparison, released,
-                           released == taken ? ", which the new record takes" : "", &message);
+            noteReleased(comparison, finding, released, released == taken, said,
+                         oidText(comparison.current.list, currentEntry(comparison, entry)),
+                         moved.size());
         }
         if (!takenNoted)
-            noteInBaseline(comparison, taken, ", which the new record takes", nullptr);
+            noteReleased(comparison, finding, taken, true);
+        report(comparison.sink, std::move(finding));
         first = end - 1;
     }
 }
@@ -315,25 +284,13 @@ void tellRenames(Comparison& comparison) {
             continue;
         const ComparedEntry& entry = currentEntry(comparison, static_cast<std::uint32_t>(i));
         const std::uint32_t released = comparison.counterpart[i];
-        Message message;
-        clearMessage(message);
-        appendText(message, "OID ");
-        appendOid(message, current, entry);
-        appendText(message, ", released for ");
-        appendName(message, comparison.released.list, releasedEntry(comparison, released));
-        appendText(message, ", is now named ");
-        appendName(message, current, entry);
-        if (under[i] > 0) {
-            appendText(message, ", and so are the ");
-            appendNumber(message, static_cast<std::int64_t>(under[i]));
-            appendText(message, under[i] == 1 ? " name under it" : " names under it");
-        }
-        appendText(message, ": a manager still reads the right value under the OID, but a "
-                            "lookup by the released name (a script's snmpget, a MIB browser's "
-                            "search) no longer finds it; keep the released name unless the "
-                            "rename is meant");
-        reportFinding(comparison.sink, entry.place, CheckId::OidRenamed, message);
-        noteReleased(comparison, released);
+        Finding finding =
+            makeFinding(comparison.sink, MessageId::OidNamedAnew, entry.place,
+                        {oidText(current, entry),
+                         nameText(comparison.released.list, releasedEntry(comparison, released)),
+                         nameText(current, entry), howMany(under[i]), under[i]});
+        noteReleased(comparison, finding, released);
+        report(comparison.sink, std::move(finding));
     }
 }
 
@@ -351,59 +308,41 @@ void tellReleased(Comparison& comparison, std::uint32_t which) {
     const bool gone = sameName == NoOidEntry && sameOid == NoOidEntry;
     if (!movedUntold && !takenUntold && !gone)
         return;
-    Message message;
+    // Each finding gets the note at the released entry; only the last one told shows it.
+    std::vector<Finding> findings;
     if (movedUntold) {
         const ComparedEntry& moved = currentEntry(comparison, sameName);
-        clearMessage(message);
-        appendName(message, comparison.current.list, moved);
-        appendText(message, " now has OID ");
-        appendOid(message, comparison.current.list, moved);
-        appendText(message, ", released as ");
-        appendOid(message, comparison.released.list, entry);
-        appendText(message, Promise);
-        appendText(message, "; keep the released records in their order (a subtree's records "
-                            "together) and add new ones after them");
-        reportFinding(comparison.sink, moved.place, CheckId::OidChanged, message);
+        findings.push_back(makeFinding(comparison.sink, MessageId::NameMoved, moved.place,
+                                       {nameText(comparison.current.list, moved),
+                                        oidText(comparison.current.list, moved),
+                                        oidText(comparison.released.list, entry)}));
     }
     if (takenUntold) {
         const ComparedEntry& taken = currentEntry(comparison, sameOid);
-        clearMessage(message);
-        appendText(message, "OID ");
-        appendOid(message, comparison.current.list, taken);
-        appendText(message, ", released for ");
-        appendName(message, comparison.released.list, entry);
-        appendText(message, ", now names ");
-        appendName(message, comparison.current.list, taken);
-        appendText(message, Promise);
-        appendText(message, "; an OID once released is never given to another name");
-        reportFinding(comparison.sink, taken.place, CheckId::OidReused, message);
+        findings.push_back(makeFinding(comparison.sink, MessageId::OidTaken, taken.place,
+                                       {oidText(comparison.current.list, taken),
+                                        nameText(comparison.released.list, entry),
+                                        nameText(comparison.current.list, taken)}));
     }
-    if (gone) {
-        clearMessage(message);
-        appendText(message, "released ");
-        appendName(message, comparison.released.list, entry);
-        appendText(message, " (OID ");
-        appendOid(message, comparison.released.list, entry);
-        appendText(message, ") is gone");
-        appendText(message, Promise);
-        appendText(message, "; keep its record");
-        reportFinding(comparison.sink, comparison.fallback, CheckId::OidRemoved, message);
-    }
-    noteReleased(comparison, which);
+    if (gone)
+        findings.push_back(makeFinding(
+            comparison.sink, MessageId::ReleasedGone, comparison.fallback,
+            {nameText(comparison.released.list, entry), oidText(comparison.released.list, entry)}));
+    noteReleased(comparison, findings.back(), which);
+    for (Finding& finding : findings)
+        report(comparison.sink, std::move(finding));
 }
 
-void appendDevice(Message& message, const ComparedList& list, const std::uint32_t (&header)[4]) {
+// The enterprise's and the unit's names and numbers, as BaselineOfOtherDevice takes them.
+void addDevice(std::vector<MessageArg>& arguments, const ComparedList& list,
+               const std::uint32_t (&header)[4]) {
     const ComparedEntry& enterprise = list.entries[header[0]];
     const ComparedEntry& unit = list.entries[header[1]];
-    appendText(message, "enterprise ");
-    appendName(message, list, enterprise);
-    appendText(message, " ");
-    appendText(message, oidEntryOid(list, enterprise));
-    appendText(message, ", unit ");
-    appendName(message, list, unit);
-    appendText(message, " ");
     const char* unitOid = oidEntryOid(list, unit);
-    appendText(message, unitOid + std::strlen(oidEntryOid(list, enterprise)) + 1);
+    arguments.emplace_back(nameText(list, enterprise));
+    arguments.emplace_back(oidEntryOid(list, enterprise));
+    arguments.emplace_back(nameText(list, unit));
+    arguments.emplace_back(unitOid + std::strlen(oidEntryOid(list, enterprise)) + 1);
 }
 
 // Names from a strict module are descriptors, perhaps after a prefix: both sides are compared
@@ -427,7 +366,7 @@ void foldForDescriptors(ComparedList& released, ComparedList& current) {
 
 BaselineOutcome compareWithBaseline(const PlacedTree& releasedTree, const char* releasedPath,
                                     const PlacedTree& currentTree, FindingSink& sink,
-                                    Message& why) {
+                                    std::string& why) {
     ComparedList released = compared(releasedTree);
     ComparedList current = compared(currentTree);
     if (released.descriptors)
@@ -446,13 +385,10 @@ BaselineOutcome compareWithBaseline(const PlacedTree& releasedTree, const char* 
     if (keyOf(released, releasedHeader[0]) != keyOf(current, currentHeader[0]) ||
         keyOf(released, releasedHeader[1]) != keyOf(current, currentHeader[1]) ||
         oidOfEntry(released, releasedHeader[1]) != oidOfEntry(current, currentHeader[1])) {
-        clearMessage(why);
-        appendText(why, "the file is of ");
-        appendDevice(why, current, currentHeader);
-        appendText(why, "; the baseline is of ");
-        appendDevice(why, released, releasedHeader);
-        appendText(why, ": a baseline guards the released OIDs of its own device only, so "
-                        "give each device's file its own baseline");
+        std::vector<MessageArg> arguments;
+        addDevice(arguments, current, currentHeader);
+        addDevice(arguments, released, releasedHeader);
+        why = messageText(MessageId::BaselineOfOtherDevice, arguments);
         return BaselineOutcome::OtherDevice;
     }
     const char* releasedBuild = oidEntryOid(released, released.entries[released.build]);
@@ -460,15 +396,9 @@ BaselineOutcome compareWithBaseline(const PlacedTree& releasedTree, const char* 
     const bool relative = std::strcmp(releasedBuild, currentBuild) != 0;
     const SourcePlace buildPlace = current.entries[current.build].place;
     if (relative) {
-        Message message;
-        clearMessage(message);
-        appendText(message, "the header places the build node at 1.3.6.1.4.1.");
-        appendText(message, currentBuild);
-        appendText(message, ", the baseline at 1.3.6.1.4.1.");
-        appendText(message, releasedBuild);
-        appendText(message, ": a new version or build has a subtree of its own, so the OIDs "
-                            "below the build node are compared");
-        reportRemark(sink, buildPlace, message);
+        remark(sink, MessageId::BuildNodeMoved, buildPlace,
+               std::string("1.3.6.1.4.1.") + currentBuild,
+               std::string("1.3.6.1.4.1.") + releasedBuild);
     }
     // Relative OIDs leave out the build node's arcs and the dot after them.
     Side releasedSide{released, relative ? std::strlen(releasedBuild) + 1 : 0, {}, {}};

@@ -6,6 +6,8 @@
 #include "findings.h"
 #include "placed_tree.h"
 
+#include <string>
+
 enum class BaselineOutcome { Compared, OtherDevice, OutOfMemory };
 
 // Reports to `sink` (the file being checked) every released name of `released` whose OID in
@@ -15,4 +17,4 @@ enum class BaselineOutcome { Compared, OtherDevice, OutOfMemory };
 // build node are compared, and a note says so. OtherDevice, with `why` set and nothing reported:
 // the enterprise or unit of the two differ, by name or number, so no OID can be compared.
 BaselineOutcome compareWithBaseline(const PlacedTree& released, const char* releasedPath,
-                                    const PlacedTree& current, FindingSink& sink, Message& why);
+                                    const PlacedTree& current, FindingSink& sink, std::string& why);

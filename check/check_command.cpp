@@ -1,5 +1,6 @@
 // Runs the checks the command line asks for and turns their findings into an exit status.
 #include "check_command.h"
+#include "program_info.h"
 
 #include "../driver/file_names.h"
 #include "baseline.h"
@@ -13,10 +14,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-
-#ifndef TRAVIX_VERSION
-#define TRAVIX_VERSION "unknown"
-#endif
 
 namespace {
 
@@ -70,7 +67,7 @@ int checkFile(Checking& checking, const char* argument) {
     if (!standardInput)
         std::fclose(file);
     BaselineOutcome outcome = BaselineOutcome::Compared;
-    Message otherDevice;
+    std::string otherDevice;
     if (result == CheckResult::Read && checking.baselinePath != nullptr)
         outcome = current.full ? BaselineOutcome::OutOfMemory
                                : compareWithBaseline(checking.released, checking.baselineName,
@@ -79,7 +76,7 @@ int checkFile(Checking& checking, const char* argument) {
     if (outcome == BaselineOutcome::OtherDevice) {
         // Nothing of the file can be compared: one error, not a finding on every record.
         std::fprintf(checking.err, "travix-check: %s is not of the device of its baseline %s: %s\n",
-                     path, checking.baselineName, otherDevice.text);
+                     path, checking.baselineName, otherDevice.c_str());
         return Trouble;
     }
     if (result == CheckResult::ReadFailed) {
@@ -141,7 +138,7 @@ int runCheckCommand(int argc, char** argv, std::FILE* out, std::FILE* err) {
         printCheckHelp(out);
         break;
     case CommandAction::Version:
-        std::fprintf(out, "travix-check %s\n", TRAVIX_VERSION);
+        std::fprintf(out, "travix-check %s\n", ProgramVersion);
         break;
     case CommandAction::Usage:
         std::fprintf(err, "travix-check: %s\n%s", options.problem, UsageLine);

@@ -11,7 +11,7 @@ const CheckInfo Checks[] = {
 #undef DUMP_CHECK
 };
 
-const std::size_t CheckCount = sizeof Checks / sizeof Checks[0];
+static_assert(sizeof Checks / sizeof Checks[0] == CheckRows, "one row an id");
 
 const std::size_t TravixCheckCount = 0
 #define CHECK(id, name, severity, summary) +1

@@ -14,15 +14,24 @@ enum class CheckId {
 #undef DUMP_CHECK
 };
 
+// A set of checks is a 64-bit mask, a bit a CheckId (--disable).
+constexpr std::size_t CheckRows = 0
+#define CHECK(id, name, severity, summary) +1
+#define DUMP_CHECK(id, name, severity, summary) +1
+#include "checks.def"
+#undef CHECK
+#undef DUMP_CHECK
+    ;
+static_assert(CheckRows <= 64, "check ids are bits of a 64-bit mask");
+
 struct CheckInfo {
     const char* name;
     Severity severity;
     const char* summary;
 };
 
-// All rows; travix-check's come first, TravixCheckCount of them.
+// All CheckRows rows; travix-check's come first, TravixCheckCount of them.
 extern const CheckInfo Checks[];
-extern const std::size_t CheckCount;
 extern const std::size_t TravixCheckCount;
 
 inline const CheckInfo& checkInfo(CheckId id) {

@@ -9,18 +9,19 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
-const char* const WholeRunLost = "no record from here on reaches the MIB";
-
 // A piece of a line that ends the run, held back while it is not known whether its line goes on
-// (when it does, the finding is about the long line instead).
+// (when it does, the finding is about the long line instead). A line without '=' has no finding
+// of its own yet: see PendingStop.
 struct HeldFinding {
     bool held;
-    SourcePlace place;
-    CheckId check;
-    Message message;
+    bool withoutEquals;
+    Finding finding;
 };
 
 // A line that stops travix's run without holding a record: it loses something only when a record
@@ -32,22 +33,15 @@ enum class StopKind {
 };
 
 struct PendingStop {
-    SourcePlace place;
     StopKind kind;
-};
-
-struct PendingStops {
-    PendingStop* stops; // malloc'd; given back when the walk ends
-    std::size_t count;
-    std::size_t capacity;
-    bool outOfMemory; // past this, further stops are not kept: the first ones tell enough
+    Finding finding; // what it says if a record follows, with its own copy of the line
 };
 
 struct Walk {
     Check& check;
     bool travixStopped; // told to the observer
     HeldFinding held;
-    PendingStops pending;
+    std::vector<PendingStop> pending;
     bool longLineReported;   // for the line being read
     bool hiddenTextReported; // for the line being read: once is enough for a file of CR line ends
     std::uint64_t lastLine;
@@ -70,54 +64,47 @@ bool checkHiddenText(Check& check, const char* piece, std::size_t length) {
             continue;
         if (std::memchr(piece + i + 1, '=', end - i - 1) == nullptr)
             return false;
-        Message message;
-        clearMessage(message);
-        appendText(message, piece[i] == '\r' ? "a carriage return" : "a NUL byte");
-        appendText(message, " in mid-line ends the line here: travix never reads the rest of it, "
-                            "which holds a record; ");
-        appendText(message, piece[i] == '\r' ? "end lines with LF or CR LF" : "remove the byte");
-        reportFinding(*check.sink, placeInPiece(check, piece + i), CheckId::IgnoredText, message);
+        report(*check.sink, MessageId::TextAfterLineEnd, placeInPiece(check, piece + i),
+               piece[i] == '\0');
         return true;
     }
     return false;
 }
 
 // What is wrong in the "name =" part of a record that does not scan (its first word a path in an
-// object record), and where; null when that part reads well, with `at` on the field after it.
-const char* nameAndEqualsProblem(const char* line, bool isPath, const char*& at) {
+// object record), and where, as HeaderRecordUnread and ObjectRecordUnread count it: no blank
+// before '=', no name before '=', no '=' after the name. -1 when that part reads well, with `at`
+// on the field after it.
+int nameAndEqualsProblem(const char* line, const char*& at) {
     const ScannedWord name = scanRecordName(line);
     if (const void* equals = std::memchr(name.start, '=', name.length)) {
         at = static_cast<const char*>(equals);
-        if (at != name.start)
-            return "no blank before '='";
-        return isPath ? "no path before '='" : "no name before '='";
+        return at != name.start ? 0 : 1;
     }
     at = skipBlanks(name.start + name.length);
     if (*at != '=')
-        return isPath ? "expected '=' after the path" : "expected '=' after the name";
+        return 2;
     at = skipBlanks(at + 1);
-    return nullptr;
+    return -1;
 }
 
-// When bytes past ASCII stand right before the '=' at `equals` (a no-break space, say, which an
-// editor shows as a blank), says which: travix takes them for part of the name.
-void appendBytesBeforeEquals(Message& message, const char* line, const char* equals) {
-    const char* start = equals;
+// When bytes past ASCII stand right before the '=' at `at` (a no-break space, say, which an
+// editor shows as a blank): which, as the messages count them (none, a byte, a Latin-1 no-break
+// space, bytes, a UTF-8 no-break space), and the bytes themselves.
+std::uint64_t bytesBeforeEquals(const char* line, const char* at, std::string& bytes) {
+    if (*at != '=')
+        return 0;
+    const char* start = at;
     while (start > line && static_cast<unsigned char>(start[-1]) >= 0x80)
         --start;
-    if (start == equals)
-        return;
-    const std::size_t length = static_cast<std::size_t>(equals - start);
-    appendText(message, length == 1 ? ": the byte " : ": the bytes ");
-    appendQuoted(message, start, length);
+    const std::size_t length = static_cast<std::size_t>(at - start);
+    if (length == 0)
+        return 0;
+    bytes = escapedText(start, length);
     const bool noBreakSpace = (length == 1 && static_cast<unsigned char>(start[0]) == 0xa0) ||
                               (length == 2 && static_cast<unsigned char>(start[0]) == 0xc2 &&
                                static_cast<unsigned char>(start[1]) == 0xa0);
-    if (noBreakSpace)
-        appendText(message,
-                   length == 1 ? ", a no-break space in Latin-1," : ", a no-break space in UTF-8,");
-    appendText(message, length == 1 ? " before it is not ASCII, so no blank to travix"
-                                    : " before it are not ASCII, so no blank to travix");
+    return (length == 1 ? 1 : 3) + (noBreakSpace ? 1 : 0);
 }
 
 // Whether a line that failed as a header record looks like a comment: the format has none.
@@ -126,51 +113,28 @@ bool looksLikeComment(const char* line) {
     return *first == '#' || *first == ';' || *first == '!' || (first[0] == '/' && first[1] == '/');
 }
 
-// What a header record that does not scan looks like, and where.
-const char* headerScanProblem(const char* line, const char*& at) {
-    if (const char* problem = nameAndEqualsProblem(line, false, at))
-        return problem;
-    return "expected a number after '='";
-}
-
 void reportHeaderFailure(Check& check, HeaderRecord record, HeaderOutcome outcome,
                          const char* line) {
-    const bool fileWritten = record == HeaderRecord::Version || record == HeaderRecord::Build;
-    const char* leaves =
-        fileWritten ? "writes a MIB file that holds only END" : "writes no MIB file";
-    Message message;
-    clearMessage(message);
     if (outcome == HeaderOutcome::UnitRepeatsEnterprise) {
         const ScannedWord name = scanRecordName(line);
-        appendText(message, "unit name ");
-        appendQuoted(message, name.start, name.length);
-        appendText(message, " is the enterprise name: travix stops here and writes no MIB file; "
-                            "give the unit type a name of its own");
-        reportFinding(*check.sink, placeInPiece(check, name.start), CheckId::ScanError, message);
+        report(*check.sink, MessageId::UnitIsEnterprise, placeInPiece(check, name.start),
+               escapedText(name.start, name.length));
         return;
     }
     const char* at = line;
-    const char* problem = headerScanProblem(line, at);
-    appendText(message, headerRecordName(record));
-    appendText(message, " record does not read as 'name = number' (");
-    appendText(message, problem);
-    if (*at == '=')
-        appendBytesBeforeEquals(message, line, at);
-    appendText(message, "): travix stops here and ");
-    appendText(message, leaves);
-    if (looksLikeComment(line)) {
-        appendText(message, "; the line holds '=', so travix takes it for the ");
-        appendText(message, headerRecordName(record));
-        appendText(message, " record: the format has no comments, and a line before the "
-                            "header records may hold no '='");
-    }
+    int problem = nameAndEqualsProblem(line, at);
+    if (problem < 0)
+        problem = 3; // no number after '='
+    std::string bytes;
+    const std::uint64_t before = bytesBeforeEquals(line, at, bytes);
+    const bool fileWritten = record == HeaderRecord::Version || record == HeaderRecord::Build;
     ScannedWord path{};
     char letter = 0;
     std::int32_t number = 0;
-    if (scanObjectRecord(line, path, letter, number) == 3)
-        appendText(message, "; the line reads as an object record: the four header records, "
-                            "enterprise, unit, version and build, come before the objects");
-    reportFinding(*check.sink, placeInPiece(check, at), CheckId::ScanError, message);
+    const bool objectRecord = scanObjectRecord(line, path, letter, number) == 3;
+    report(*check.sink, MessageId::HeaderRecordUnread, placeInPiece(check, at),
+           headerRecordName(record), problem, before, bytes, fileWritten, looksLikeComment(line),
+           objectRecord);
 }
 
 // Takes a line holding "=" as the next header record; false when travix's run ends at it.
@@ -190,126 +154,73 @@ bool takeHeaderRecord(Check& check, const char* line) {
     return true;
 }
 
-// Why an object line that does not scan ends the run, and where.
-const char* objectScanProblem(const char* line, int fields, const char*& at) {
+// Why an object line that does not scan ends the run, and where, as ObjectRecordUnread counts
+// it.
+int objectScanProblem(const char* line, int fields, const char*& at) {
     if (fields < 2) {
-        if (const char* problem = nameAndEqualsProblem(line, true, at))
-            return problem;
-        return "expected a type letter after '='";
+        const int problem = nameAndEqualsProblem(line, at);
+        return problem < 0 ? 3 : problem; // 3: no type letter after '='
     }
     const ScannedWord path = scanRecordName(line);
     at = skipBlanks(skipBlanks(path.start + path.length) + 1) + 1;
     if (*at != ',')
-        return "expected ',' directly after the type letter";
+        return 4;
     at = skipBlanks(at + 1);
-    return "expected a number after ','";
+    return 5;
 }
 
 // The finding for an object line that ends travix's run: a line without "=", or one that does
 // not scan.
-void runEnding(HeldFinding& finding, Check& check, const char* line, int fields) {
-    finding.held = true;
-    finding.place = placeInPiece(check, line);
-    finding.check = CheckId::RunStopped;
-    clearMessage(finding.message);
-    if (!hasEquals(line)) {
-        appendText(finding.message, "line without '=' after the header: travix stops here, so ");
-        appendText(finding.message, WholeRunLost);
-        appendText(finding.message, "; remove the line (blank lines and comments may stand only "
-                                    "before the header records end)");
+void runEnding(HeldFinding& held, Check& check, const char* line, int fields) {
+    held.held = true;
+    held.withoutEquals = !hasEquals(line);
+    if (held.withoutEquals) {
+        held.finding =
+            makeFinding(*check.sink, MessageId::LineWithoutEquals, placeInPiece(check, line), {});
         return;
     }
     const char* at = line;
-    const char* problem = objectScanProblem(line, fields, at);
-    finding.place = placeInPiece(check, at);
-    finding.check = CheckId::ScanError;
-    appendText(finding.message, "object record does not read as 'path = letter, number' (");
-    appendText(finding.message, problem);
-    if (*at == '=')
-        appendBytesBeforeEquals(finding.message, line, at);
-    appendText(finding.message, "): travix stops here, so ");
-    appendText(finding.message, WholeRunLost);
-    appendText(finding.message, "; write it as 'path = letter, number'");
+    const int problem = objectScanProblem(line, fields, at);
+    std::string bytes;
+    const std::uint64_t before = bytesBeforeEquals(line, at, bytes);
     // The advice for what is wrong, not for what is right already.
-    if (fields < 2 && *at == '=')
-        appendText(finding.message, ", with a blank before '='");
-    else if (fields == 2)
-        appendText(finding.message, ", with one type letter (c, i, l, b, s or q) and ',' right "
-                                    "after it, then the number");
+    const int advice = fields < 2 && *at == '=' ? 1 : fields == 2 ? 2 : 0;
+    held.finding = makeFinding(*check.sink, MessageId::ObjectRecordUnread, placeInPiece(check, at),
+                               {problem, before, bytes, advice});
 }
 
-void reportLongLine(Walk& walk, const char* piece, const char* whatFollows,
-                    const char* after = "") {
+void reportLongLine(Walk& walk, const char* piece, MessageId id) {
     walk.longLineReported = true;
-    Message message;
-    clearMessage(message);
-    appendText(message, "line is longer than 81 characters: travix reads ");
-    appendText(message, whatFollows);
-    appendText(message, after);
-    appendText(message, "; shorten the line");
-    reportFinding(*walk.check.sink, placeInPiece(walk.check, piece), CheckId::LineTooLong, message);
+    report(*walk.check.sink, id, placeInPiece(walk.check, piece));
 }
 
-void holdStop(Walk& walk, SourcePlace place, StopKind kind) {
-    PendingStops& pending = walk.pending;
-    if (pending.count == pending.capacity && !pending.outOfMemory) {
-        const std::size_t grown = pending.capacity < 16 ? 16 : 2 * pending.capacity;
-        void* moved = std::realloc(pending.stops, grown * sizeof(PendingStop));
-        if (moved == nullptr) {
-            pending.outOfMemory = true;
-        } else {
-            pending.stops = static_cast<PendingStop*>(moved);
-            pending.capacity = grown;
-        }
-    }
-    if (pending.count < pending.capacity)
-        pending.stops[pending.count++] = PendingStop{place, kind};
+// A stop, with the finding it comes to if a record follows.
+void holdStop(Walk& walk, StopKind kind, Finding finding) {
+    walk.pending.push_back(PendingStop{kind, std::move(finding)});
 }
 
-void reportStop(Walk& walk, const PendingStop& stop) {
-    Message message;
-    clearMessage(message);
-    if (stop.kind == StopKind::LineWithoutEquals) {
-        appendText(message, "line without '=' after the header: travix stops here, so ");
-        appendText(message, WholeRunLost);
-        appendText(message, "; remove the line (blank lines and comments may stand only before "
-                            "the header records end, or after the last record)");
-        reportFinding(*walk.check.sink, stop.place, CheckId::RunStopped, message);
-        return;
-    }
-    if (stop.kind == StopKind::LongLineStart) {
-        appendText(message, "line is longer than 81 characters: travix reads its first 82 "
-                            "characters as a line, which do not hold a whole record, so the run "
-                            "stops at it and no record from there on reaches the MIB");
-    } else {
-        appendText(message, "line is longer than 81 characters: travix reads the rest of it, "
-                            "from here, as a line of its own, which stops the run: ");
-        appendText(message, WholeRunLost);
-    }
-    appendText(message, "; shorten the line");
-    reportFinding(*walk.check.sink, stop.place, CheckId::LineTooLong, message);
+void holdStopAt(Walk& walk, StopKind kind, const char* piece) {
+    const MessageId id = kind == StopKind::LongLineStart  ? MessageId::LongLineStartStops
+                         : kind == StopKind::LongLineRest ? MessageId::LongLineRestStops
+                                                          : MessageId::LineWithoutEquals;
+    holdStop(walk, kind, makeFinding(*walk.check.sink, id, placeInPiece(walk.check, piece), {}));
 }
 
 // A record follows the stops held so far: each of them loses it.
 void reportStops(Walk& walk) {
-    for (std::size_t i = 0; i < walk.pending.count; ++i)
-        reportStop(walk, walk.pending.stops[i]);
-    walk.pending.count = 0;
+    for (PendingStop& stop : walk.pending)
+        report(*walk.check.sink, std::move(stop.finding));
+    walk.pending.clear();
 }
 
 // The file ends with no record after the stops: travix stops, but loses nothing. Told once.
 void noteTrailingStops(Walk& walk) {
-    if (walk.pending.count == 0)
+    if (walk.pending.empty())
         return;
-    Message message;
-    clearMessage(message);
-    appendText(message, walk.pending.stops[0].kind == StopKind::LongLineRest
-                            ? "travix reads the rest of this long line as a line of its own "
-                              "and stops there, but no record follows it: nothing is lost"
-                            : "travix stops at this line without '=', but no record follows "
-                              "it: nothing is lost");
-    reportRemark(*walk.check.sink, walk.pending.stops[0].place, message);
-    walk.pending.count = 0;
+    const PendingStop& first = walk.pending.front();
+    remark(*walk.check.sink, MessageId::TrailingStopLosesNothing, first.finding.place,
+           first.kind == StopKind::LongLineRest);
+    walk.pending.clear();
 }
 
 void reportHeld(Walk& walk) {
@@ -317,11 +228,11 @@ void reportHeld(Walk& walk) {
         return;
     walk.held.held = false;
     // A line without "=" waits for a record after it; a record that does not scan is lost itself.
-    if (walk.held.check == CheckId::RunStopped) {
-        holdStop(walk, walk.held.place, StopKind::LineWithoutEquals);
+    if (walk.held.withoutEquals) {
+        holdStop(walk, StopKind::LineWithoutEquals, std::move(walk.held.finding));
         return;
     }
-    reportFinding(*walk.check.sink, walk.held.place, walk.held.check, walk.held.message);
+    report(*walk.check.sink, std::move(walk.held.finding));
 }
 
 // The checks first, then whoever observes the walk.
@@ -362,15 +273,12 @@ bool checkPiece(Walk& walk, char* piece, std::size_t length) {
         reportStops(walk);
     if (firstRest && walk.held.held) {
         walk.held.held = false;
-        if (!holdsRecord && walk.held.check == CheckId::RunStopped) {
+        if (!holdsRecord && walk.held.withoutEquals) {
             // A long comment, say: a stop like any other, unless a record follows.
             walk.longLineReported = true;
-            holdStop(walk, placeInPiece(check, piece), StopKind::LongLineStart);
+            holdStopAt(walk, StopKind::LongLineStart, piece);
         } else {
-            reportLongLine(walk, piece,
-                           "its first 82 characters as a line, which do not hold a whole "
-                           "record, so the run stops at it and no record from there on reaches "
-                           "the MIB");
+            reportLongLine(walk, piece, MessageId::LongLineStartStops);
         }
     }
     if (!walk.hiddenTextReported)
@@ -381,7 +289,7 @@ bool checkPiece(Walk& walk, char* piece, std::size_t length) {
         if (!hasEquals(piece))
             return true;
         if (restOfLine && !walk.longLineReported)
-            reportLongLine(walk, piece, "the rest of it, from here, as a header record of its own");
+            reportLongLine(walk, piece, MessageId::LongLineRestIsHeaderRecord);
         if (takeHeaderRecord(check, piece))
             return true;
         tellTravixStops(walk, placeInPiece(check, piece));
@@ -394,7 +302,7 @@ bool checkPiece(Walk& walk, char* piece, std::size_t length) {
     const int fields = scanObjectRecord(piece, path, typeLetter, number);
     if (fields == 3) {
         if (restOfLine && !walk.longLineReported)
-            reportLongLine(walk, piece, "the rest of it, from here, as a record of its own");
+            reportLongLine(walk, piece, MessageId::LongLineRestIsRecord);
         placeRecord(check, path, typeLetter, number);
         return true;
     }
@@ -405,13 +313,10 @@ bool checkPiece(Walk& walk, char* piece, std::size_t length) {
         if (walk.longLineReported)
             return true;
         if (holdsRecord) {
-            reportLongLine(walk, piece,
-                           "the rest of it, from here, as a line of its own, which stops the "
-                           "run: ",
-                           WholeRunLost);
+            reportLongLine(walk, piece, MessageId::LongLineRestStops);
         } else {
             walk.longLineReported = true;
-            holdStop(walk, placeInPiece(check, piece), StopKind::LongLineRest);
+            holdStopAt(walk, StopKind::LongLineRest, piece);
         }
         return true;
     }
@@ -429,15 +334,8 @@ void reportIncompleteHeader(Walk& walk) {
     int accepted = 0;
     for (std::uint32_t bit : records)
         accepted += (state & bit) ? 1 : 0;
-    Message message;
-    clearMessage(message);
-    appendText(message, "the file ends after ");
-    appendNumber(message, accepted);
-    appendText(message, " of the four header records (enterprise, unit, version, build): travix "
-                        "writes ");
-    appendText(message, state & UnitSeen ? "a MIB file that holds only END" : "no MIB file");
-    reportFinding(*walk.check.sink, SourcePlace{walk.lastLine, 1}, CheckId::HeaderIncomplete,
-                  message);
+    report(*walk.check.sink, MessageId::HeaderEndsEarly, SourcePlace{walk.lastLine, 1}, accepted,
+           (state & UnitSeen) != 0);
 }
 
 // The reader is attached already, to a file or to a text.
@@ -497,10 +395,8 @@ CheckResult walkLines(Walk& walk) {
 }
 
 CheckResult walkFile(Check& check) {
-    Walk walk{check, false, HeldFinding{}, PendingStops{nullptr, 0, 0, false}, false, false, 1};
-    const CheckResult result = walkLines(walk);
-    std::free(walk.pending.stops);
-    return result;
+    Walk walk{check, false, HeldFinding{}, {}, false, false, 1};
+    return walkLines(walk);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// Formatting of findings and of the names and characters they quote.
+// Findings made from the table of messages, and told to a renderer or in the plain form.
 #include "findings.h"
 
 #include "render.h"
@@ -12,58 +12,48 @@ const char* severityLabel(Severity severity) {
     return severity == Severity::Error ? "error" : "warning";
 }
 
-void appendBytes(Message& message, const char* bytes, std::size_t length) {
-    const std::size_t room = MessageSize - 1 - message.length;
-    if (length > room)
-        length = room;
-    std::memcpy(message.text + message.length, bytes, length);
-    message.length += length;
-    message.text[message.length] = '\0';
+void printNote(const FindingSink& sink, const Note& note) {
+    if (sink.out != nullptr)
+        std::fprintf(sink.out, "%s:%" PRIu64 ":%" PRIu64 ": note: %s\n", note.path, note.place.line,
+                     note.place.column, note.message.c_str());
 }
 
 } // namespace
 
-void clearMessage(Message& message) {
-    message.length = 0;
-    message.text[0] = '\0';
+SourceLine sourceAt(const FindingSink& sink, SourcePlace place) {
+    const SourceExcerpt& source = sink.source;
+    if (source.text == nullptr || source.start.line != place.line ||
+        place.column < source.start.column)
+        return SourceLine{false, {}, {}};
+    std::size_t length = 0;
+    // The text travix reads ends at the first CR, LF or NUL.
+    while (length < source.length && source.text[length] != '\r' && source.text[length] != '\n' &&
+           source.text[length] != '\0')
+        ++length;
+    if (place.column - source.start.column > length)
+        return SourceLine{false, {}, {}};
+    return SourceLine{true, std::string(source.text, length), source.start};
 }
 
-void appendText(Message& message, const char* text) {
-    appendBytes(message, text, std::strlen(text));
+Finding makeFinding(const FindingSink& sink, MessageId id, SourcePlace place,
+                    std::vector<MessageArg> arguments) {
+    const MessageInfo& info = messageInfo(id);
+    std::string message = formatMessage(info.text, arguments);
+    return Finding{
+        info.check,         messageSeverity(id),   sink.path, place, true, id, std::move(arguments),
+        std::move(message), sourceAt(sink, place), {}};
 }
 
-void appendNumber(Message& message, std::int64_t number) {
-    char digits[24];
-    std::snprintf(digits, sizeof digits, "%" PRId64, number);
-    appendText(message, digits);
+void addNote(Finding& finding, MessageId id, SourcePlace place,
+             const std::vector<MessageArg>& arguments, const char* path) {
+    finding.notes.push_back(Note{path != nullptr ? path : finding.path, place,
+                                 formatMessage(messageInfo(id).text, arguments), false});
 }
 
-void appendQuoted(Message& message, const char* text, std::size_t length) {
-    appendBytes(message, "'", 1);
-    for (std::size_t i = 0; i < length; ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == '\\') {
-            appendBytes(message, "\\\\", 2);
-        } else if (c < 0x20 || c >= 0x7f) {
-            char escape[5];
-            std::snprintf(escape, sizeof escape, "\\x%02x", c);
-            appendBytes(message, escape, 4);
-        } else {
-            appendBytes(message, text + i, 1);
-        }
-    }
-    appendBytes(message, "'", 1);
-}
-
-void reportFinding(FindingSink& sink, SourcePlace place, CheckId id, const Message& message) {
-    reportFindingAs(sink, place, id, checkInfo(id).severity, message);
-}
-
-void reportFindingAs(FindingSink& sink, SourcePlace place, CheckId id, Severity severity,
-                     const Message& message) {
-    if (sink.disabled >> static_cast<unsigned>(id) & 1u) {
+bool admitFinding(FindingSink& sink, CheckId check, Severity severity) {
+    if (sink.disabled >> static_cast<unsigned>(check) & 1u) {
         sink.lastHidden = true;
-        return;
+        return false;
     }
     if (severity == Severity::Error)
         ++sink.errors;
@@ -71,45 +61,45 @@ void reportFindingAs(FindingSink& sink, SourcePlace place, CheckId id, Severity 
         ++sink.warnings;
     sink.lastHidden = sink.hideWarnings && severity == Severity::Warning;
     if (sink.lastHidden)
-        return;
+        return false;
     if (sink.limit != 0 && sink.shown >= sink.limit &&
         (sink.renderer == nullptr || rendererLimits(*sink.renderer))) {
         ++sink.notShown;
         sink.lastHidden = true;
-        return;
+        return false;
     }
     ++sink.shown;
-    const Finding finding{id, severity, sink.path, place, message.text, &sink.source};
+    return true;
+}
+
+void showFinding(FindingSink& sink, const Finding& finding) {
     if (sink.renderer != nullptr) {
         renderFinding(*sink.renderer, finding);
         return;
     }
     if (sink.out == nullptr)
         return;
-    std::fprintf(sink.out, "%s:%" PRIu64 ":%" PRIu64 ": %s: %s [%s]\n", sink.path, place.line,
-                 place.column, severityLabel(severity), message.text, checkInfo(id).name);
+    std::fprintf(sink.out, "%s:%" PRIu64 ":%" PRIu64 ": %s: %s [%s]\n", finding.path,
+                 finding.place.line, finding.place.column, severityLabel(finding.severity),
+                 finding.message.c_str(), checkInfo(finding.check).name);
+    for (const Note& note : finding.notes)
+        printNote(sink, note);
 }
 
-void reportRemark(FindingSink& sink, SourcePlace place, const Message& message) {
+void report(FindingSink& sink, Finding finding) {
+    if (admitFinding(sink, finding.check, finding.severity))
+        showFinding(sink, finding);
+}
+
+void reportRemark(FindingSink& sink, SourcePlace place, const std::string& message) {
     sink.lastHidden = sink.hideWarnings;
-    if (sink.renderer != nullptr && !sink.lastHidden) {
-        renderNote(*sink.renderer, Note{sink.path, place, message.text, true});
-        return;
-    }
-    reportNote(sink, place, message);
-}
-
-void reportNote(FindingSink& sink, SourcePlace place, const Message& message) {
     if (sink.lastHidden)
         return;
-    if (sink.renderer != nullptr) {
-        renderNote(*sink.renderer, Note{sink.path, place, message.text, false});
-        return;
-    }
-    if (sink.out == nullptr)
-        return;
-    std::fprintf(sink.out, "%s:%" PRIu64 ":%" PRIu64 ": note: %s\n", sink.path, place.line,
-                 place.column, message.text);
+    const Note note{sink.path, place, message, true};
+    if (sink.renderer != nullptr)
+        renderRemark(*sink.renderer, note);
+    else
+        printNote(sink, note);
 }
 
 void finishFindings(FindingSink& sink) {

@@ -7,8 +7,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "checks.h"
+#include "messages.h"
 
 // A place in the definition file: physical line and byte column, both from 1.
 struct SourcePlace {
@@ -43,54 +47,74 @@ struct FindingSink {
     SourceExcerpt source{};     // the piece being read
 };
 
-// A finding, as renderers take it.
+struct Note {
+    const char* path;
+    SourcePlace place;
+    std::string message;
+    bool standalone; // a remark after no finding, not a note of the one before
+};
+
+// The line a finding stands on, as far as the piece read holds it: a copy of its own, so that a
+// finding told after later lines were read still shows it.
+struct SourceLine {
+    bool present;
+    std::string text;  // up to the piece's first CR, LF or NUL
+    SourcePlace start; // of its first byte
+};
+
+// A finding, as renderers take it: what it says, where, the line it stands on and its notes.
 struct Finding {
     CheckId check;
     Severity severity;
     const char* path;
     SourcePlace place;
-    const char* message;
-    const SourceExcerpt* source; // the piece being read, which may or may not hold the place
+    bool fromTable; // `id` and `arguments` are what `message` is made of
+    MessageId id;
+    std::vector<MessageArg> arguments;
+    std::string message;
+    SourceLine source;
+    std::vector<Note> notes;
 };
 
-struct Note {
-    const char* path;
-    SourcePlace place;
-    const char* message;
-    bool standalone; // a remark after no finding, not a note of the one before
-};
+// The piece `sink` is reading, if `place` is on it: what a finding there shows of its line.
+SourceLine sourceAt(const FindingSink& sink, SourcePlace place);
 
-// A finding's message, built up in a buffer of fixed size. The longest message, with two names
-// of a line's length quoted at four bytes a byte, takes well under half of it; anything past the
-// room is cut.
-constexpr std::size_t MessageSize = 2048;
+// A finding with row `id` of the table of messages at `place`, showing sourceAt(place).
+Finding makeFinding(const FindingSink& sink, MessageId id, SourcePlace place,
+                    std::vector<MessageArg> arguments);
 
-struct Message {
-    char text[MessageSize];
-    std::size_t length;
-};
+// A note on `finding`, pointing at another place it involves: in `path`, or the finding's file.
+void addNote(Finding& finding, MessageId id, SourcePlace place,
+             const std::vector<MessageArg>& arguments, const char* path = nullptr);
 
-void clearMessage(Message& message);
-void appendText(Message& message, const char* text);
-void appendNumber(Message& message, std::int64_t number);
+// Shows an admitted finding.
+void showFinding(FindingSink& sink, const Finding& finding);
 
-// `text` as a message shows it: in single quotes, bytes that are not printable ASCII and the
-// backslash escaped, so that no byte of a file can break the finding's line.
-void appendQuoted(Message& message, const char* text, std::size_t length);
+// Counts a finding of `check` and `severity`, unless its check is disabled; true when it is to
+// be shown (not hidden, not past the limit).
+bool admitFinding(FindingSink& sink, CheckId check, Severity severity);
 
-// A finding of check `check`, of the severity the table gives it.
-void reportFinding(FindingSink& sink, SourcePlace place, CheckId check, const Message& message);
+// The finding told, notes and all: admitted, then shown.
+void report(FindingSink& sink, Finding finding);
 
-// The same, of another severity than the table's: for a check whose finding is an error only
-// where a tool fails.
-void reportFindingAs(FindingSink& sink, SourcePlace place, CheckId check, Severity severity,
-                     const Message& message);
+// The finding of row `id` at `place`, made and told: report(sink, MessageId::X, place, args...).
+// A finding that is only counted is not made: a file may hold many past the limit.
+template <class... Args>
+void report(FindingSink& sink, MessageId id, SourcePlace place, Args&&... arguments) {
+    if (admitFinding(sink, messageInfo(id).check, messageSeverity(id)))
+        showFinding(sink,
+                    makeFinding(sink, id, place, {MessageArg(std::forward<Args>(arguments))...}));
+}
 
-// A note after a finding, pointing at another place it involves.
-void reportNote(FindingSink& sink, SourcePlace place, const Message& message);
+// A note of its own, after no finding: told where warnings are, hidden where they are.
+void reportRemark(FindingSink& sink, SourcePlace place, const std::string& message);
+
+template <class... Args>
+void remark(FindingSink& sink, MessageId id, SourcePlace place, Args&&... arguments) {
+    reportRemark(
+        sink, place,
+        formatMessage(messageInfo(id).text, {MessageArg(std::forward<Args>(arguments))...}));
+}
 
 // The file's findings are all told: a renderer may say how many it left out.
 void finishFindings(FindingSink& sink);
-
-// A note of its own, after no finding: told where warnings are, hidden where they are.
-void reportRemark(FindingSink& sink, SourcePlace place, const Message& message);

@@ -45,48 +45,56 @@ void putJsonString(std::FILE* out, const char* text) {
     putJsonString(out, text, std::strlen(text));
 }
 
-void putJsonUri(std::FILE* out, const char* path) {
-    std::fputc('"', out);
-    // An absolute path is a file URI: /a/b as file:///a/b, C:\a as file:///C:/a.
-    const bool driveLetter =
-        ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
-        path[1] == ':' && (path[2] == '\\' || path[2] == '/');
-    if (path[0] == '/' || path[0] == '\\')
-        std::fputs("file://", out);
-    else if (driveLetter)
-        std::fputs("file:///", out);
-    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(path); *c != 0; ++c) {
-        if (driveLetter && c == reinterpret_cast<const unsigned char*>(path) + 1) {
-            std::fputc(':', out);
-            continue;
-        }
-        const bool unreserved = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') ||
-                                (*c >= '0' && *c <= '9') || *c == '-' || *c == '.' || *c == '_' ||
-                                *c == '~' || *c == '/';
-        if (*c == '\\')
-            std::fputc('/', out);
-        else if (unreserved)
-            std::fputc(*c, out);
-        else
-            std::fprintf(out, "%%%02X", *c);
-    }
-    std::fputc('"', out);
-}
-
 std::string jsonSafeText(const char* bytes, std::size_t length) {
     const unsigned char* text = reinterpret_cast<const unsigned char*>(bytes);
     std::string safe;
     safe.reserve(length);
     for (std::size_t i = 0; i < length;) {
-        const std::size_t keep = text[i] < 0x80 ? 1 : utf8SequenceLength(text + i, length - i);
+        const std::size_t keep = text[i] >= 0x80 ? utf8SequenceLength(text + i, length - i) : 1;
         if (keep > 0) {
             safe.append(bytes + i, keep);
             i += keep;
             continue;
         }
+        // U+0080 to U+00FF in two bytes.
         safe += static_cast<char>(0xc0 | text[i] >> 6);
         safe += static_cast<char>(0x80 | (text[i] & 0x3f));
         ++i;
     }
     return safe;
+}
+
+std::string jsonSafeText(const char* text) {
+    return jsonSafeText(text, std::strlen(text));
+}
+
+std::string uriText(const char* path) {
+    std::string uri;
+    // An absolute path is a file URI: /a/b as file:///a/b, C:\a as file:///C:/a.
+    const bool driveLetter =
+        ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
+        path[1] == ':' && (path[2] == '\\' || path[2] == '/');
+    if (path[0] == '/' || path[0] == '\\')
+        uri += "file://";
+    else if (driveLetter)
+        uri += "file:///";
+    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(path); *c != 0; ++c) {
+        if (driveLetter && c == reinterpret_cast<const unsigned char*>(path) + 1) {
+            uri += ':';
+            continue;
+        }
+        const bool unreserved = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') ||
+                                (*c >= '0' && *c <= '9') || *c == '-' || *c == '.' || *c == '_' ||
+                                *c == '~' || *c == '/';
+        if (*c == '\\') {
+            uri += '/';
+        } else if (unreserved) {
+            uri += static_cast<char>(*c);
+        } else {
+            char escape[4];
+            std::snprintf(escape, sizeof escape, "%%%02X", *c);
+            uri += escape;
+        }
+    }
+    return uri;
 }

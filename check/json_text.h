@@ -40,11 +40,11 @@ template <class Put> void writeJsonString(Put&& put, const char* bytes, std::siz
 void putJsonString(std::FILE* out, const char* bytes, std::size_t length);
 void putJsonString(std::FILE* out, const char* text);
 
-// A file name as a URI in a JSON string: a relative reference for a relative path, a file URI for
-// an absolute one; every byte but the unreserved ones and '/' percent-encoded, backslashes taken
-// for '/'.
-void putJsonUri(std::FILE* out, const char* path);
-
-// `bytes` as well-formed UTF-8 for a JSON library to write: well-formed UTF-8 as it is, and any
-// other byte as the code point of its value, as writeJsonString writes it.
+// `bytes` as well-formed UTF-8 for a JSON library to write: well-formed sequences as they are,
+// any other byte as the code point of its value (as writeJsonString does).
 std::string jsonSafeText(const char* bytes, std::size_t length);
+std::string jsonSafeText(const char* text);
+
+// A file name as a URI: a relative reference for a relative path, a file URI for an absolute
+// one; every byte but the unreserved ones and '/' percent-encoded, backslashes taken for '/'.
+std::string uriText(const char* path);

@@ -37,17 +37,15 @@ const char* kindName(NameKind kind) {
     return "object";
 }
 
-// Starts a message with what is defined: "node 'a-b'", "unit name 'router'".
-void startWithSubject(Message& message, const DefinedName& name) {
-    clearMessage(message);
-    if (name.kind == NameKind::Header) {
-        appendText(message, headerRecordName(name.record));
-        appendText(message, " name ");
-    } else {
-        appendText(message, kindName(name.kind));
-        appendText(message, " ");
-    }
-    appendQuoted(message, name.text, name.length);
+// What is defined, as a message's first hole gives it: "node", "unit name".
+std::string subjectOf(const DefinedName& name) {
+    if (name.kind == NameKind::Header)
+        return std::string(headerRecordName(name.record)) + " name";
+    return kindName(name.kind);
+}
+
+std::string escapedName(const DefinedName& name) {
+    return escapedText(name.text, name.length);
 }
 
 const char* sourceOf(const DefinedName& name, std::size_t at) {
@@ -58,28 +56,24 @@ const char* sourceOf(const DefinedName& name, std::size_t at) {
     return name.source + name.leadingDots + at;
 }
 
-// Why a hyphen of a chained name stands where it does.
-void appendHyphenCause(Message& message, const DefinedName& name, std::size_t at, bool pair) {
+// Where a hyphen of a chained name comes from, as EndsInHyphen and TwoHyphens count it, and the
+// characters they quote.
+std::uint64_t hyphenCause(const DefinedName& name, std::size_t at, bool pair, std::string& quoted) {
     if (name.kind == NameKind::Header)
-        return;
+        return 0;
     const char* from = sourceOf(name, at);
     const char* pathEnd = name.source + name.sourceLength;
-    if (!pair && *from == '.') {
-        appendText(message, from + 1 == pathEnd ? ", from the '.' that ends the path"
-                                                : ", from an empty path component ('..')");
-    } else if (!pair) {
-        appendText(message, ", from a component that ends in ");
-        appendQuoted(message, from, 1);
-    } else if (from[0] == '.' && from[1] == '.') {
-        appendText(message, ", from an empty path component ('..')");
-    } else {
-        appendText(message, ", from ");
-        appendQuoted(message, from, 2);
-        appendText(message, " in the path, both written as '-'");
+    if (!pair && *from == '.')
+        return from + 1 == pathEnd ? 1 : 2;
+    if (!pair) {
+        quoted = escapedText(from, 1);
+        return 3;
     }
+    if (from[0] == '.' && from[1] == '.')
+        return 1;
+    quoted = escapedText(from, 2);
+    return 2;
 }
-
-const char* const Refused = "libsmi drops it and pysmi refuses the module";
 
 // Of the names SMI defines, only a node named iso moves objects: pysmi and npm hang what is under
 // it below SMI's own iso. For every other one, and for iso as an object, each tool places every
@@ -90,100 +84,48 @@ bool misplacesWhatHangsUnder(const DefinedName& name) {
            std::memcmp(name.text, "iso", 3) == 0;
 }
 
-Severity severityOf(const DefinedName& name, NameFault fault, CheckId check) {
-    if (fault == NameFault::SmiName && !misplacesWhatHangsUnder(name))
-        return Severity::Warning;
-    return checkInfo(check).severity;
-}
-
-void faultMessage(Message& message, const DefinedName& name, const NameFinding& finding) {
-    startWithSubject(message, name);
+// The finding for one fault of a name's.
+Finding faultFinding(const Check& check, const DefinedName& name, const NameFinding& finding) {
+    const SourcePlace place = placeInPiece(check, sourceOf(name, finding.at));
+    const std::string subject = subjectOf(name);
+    const std::string text = escapedName(name);
     switch (finding.fault) {
     case NameFault::Empty:
-        clearMessage(message);
-        appendText(message, "an empty path component gives a ");
-        appendText(message, kindName(name.kind));
-        appendText(message, " with an empty name: net-snmp, libsmi and pysmi refuse the whole "
-                            "module; remove the extra '.'");
-        return;
+        return makeFinding(*check.sink, MessageId::EmptyPathComponent, place,
+                           {kindName(name.kind)});
     case NameFault::UpperCaseStart:
-        appendText(message, " starts with an upper-case letter: ");
-        appendText(message, Refused);
-        appendText(message, "; start the path with a lower-case letter");
-        return;
+        return makeFinding(*check.sink, MessageId::StartsUpperCase, place, {subject, text});
     case NameFault::NonLetterStart:
-        appendText(message, " starts with ");
-        appendQuoted(message, name.text, 1);
-        appendText(message, ", not a letter: ");
-        appendText(message, Refused);
-        appendText(message, "; start it with a lower-case letter");
-        return;
-    case NameFault::InvalidCharacter:
-        appendText(message, " holds ");
-        appendQuoted(message, name.text + finding.at, 1);
-        appendText(message, ": a MIB name has only letters, digits and hyphens, and SNMP tools "
-                            "refuse the module or misread it; ");
-        appendText(message, name.kind == NameKind::Header && name.text[finding.at] == '_'
-                                ? "header names keep their '_' (paths turn it into '-'): write '-'"
-                                : "remove it");
-        return;
+        return makeFinding(*check.sink, MessageId::StartsNonLetter, place,
+                           {subject, text, escapedText(name.text, 1)});
+    case NameFault::InvalidCharacter: {
+        const bool headerUnderscore = name.kind == NameKind::Header && name.text[finding.at] == '_';
+        return makeFinding(
+            *check.sink, MessageId::HoldsInvalidCharacter, place,
+            {subject, text, escapedText(name.text + finding.at, 1), headerUnderscore});
+    }
     case NameFault::Hyphen: {
         const bool pair = finding.at + 1 < name.length;
-        appendText(message, pair ? " has two hyphens in a row" : " ends in a hyphen");
-        appendHyphenCause(message, name, finding.at, pair);
-        appendText(message, ": ");
-        appendText(message, Refused);
-        appendText(message, "; remove the extra character");
-        return;
+        std::string quoted;
+        const std::uint64_t cause = hyphenCause(name, finding.at, pair, quoted);
+        return makeFinding(*check.sink, pair ? MessageId::TwoHyphens : MessageId::EndsInHyphen,
+                           place, {subject, text, cause, quoted});
     }
     case NameFault::ReservedWord:
-        appendText(message, " is a keyword of MIB files: net-snmp refuses the module; rename it");
-        return;
+        return makeFinding(*check.sink, MessageId::KeywordName, place, {subject, text});
     case NameFault::SmiName:
-        appendText(message, " is a name SMI defines itself: libsmi warns \"redefinition of "
-                            "identifier\"");
-        if (misplacesWhatHangsUnder(name))
-            appendText(message, ", and pysmi and npm put what hangs under it below SMI's own "
-                                "iso, at OID 1.1; rename it");
-        else
-            appendText(message, "; net-snmp, libsmi, pysmi and npm place every object right: "
-                                "rename it only for a module libsmi takes silently");
-        return;
+        return makeFinding(*check.sink,
+                           misplacesWhatHangsUnder(name) ? MessageId::SmiNameMovesObjects
+                                                         : MessageId::SmiNamePlacedRight,
+                           place, {subject, text});
     case NameFault::ToolCodeName:
-        appendText(message, " is the name the code pysmi writes for a module loads itself with: "
-                            "pysnmp cannot load that code; rename it");
-        return;
+        return makeFinding(*check.sink, MessageId::ToolCode, place, {subject, text});
     case NameFault::TooLong:
         break;
     }
-    appendText(message, " is ");
-    appendNumber(message, static_cast<std::int64_t>(name.length));
-    appendText(message, " characters long, more than the 64 SMI allows: libsmi reports it, the "
-                        "other tools load it; shorten it");
-}
-
-CheckId faultCheck(NameFault fault) {
-    switch (fault) {
-    case NameFault::Empty:
-        return CheckId::EmptyName;
-    case NameFault::UpperCaseStart:
-        return CheckId::UpperCaseStart;
-    case NameFault::NonLetterStart:
-        return CheckId::DigitStart;
-    case NameFault::InvalidCharacter:
-        return CheckId::InvalidCharacter;
-    case NameFault::Hyphen:
-        return CheckId::HyphenName;
-    case NameFault::ReservedWord:
-        return CheckId::ReservedWord;
-    case NameFault::SmiName:
-        return CheckId::SmiName;
-    case NameFault::ToolCodeName:
-        return CheckId::ToolCodeName;
-    case NameFault::TooLong:
-        break;
-    }
-    return CheckId::LongName;
+    return makeFinding(*check.sink, MessageId::NameTooLong, place,
+                       {subject, text, static_cast<std::uint64_t>(name.length),
+                        static_cast<std::uint64_t>(MaxDescriptorLength)});
 }
 
 // The UTF-8 byte order mark some editors write at the start of a file. travix takes its three
@@ -200,14 +142,8 @@ bool startsWithByteOrderMark(const Check& check, const DefinedName& name) {
 // One finding for the mark, named as such, rather than one for each of its bytes. The rest of
 // the name is not held to the rules: with the mark, it is not the name the MIB gets.
 void reportByteOrderMark(Check& check, const DefinedName& name) {
-    Message message;
-    startWithSubject(message, name);
-    appendText(message, " starts with a UTF-8 byte order mark, the bytes EF BB BF some editors "
-                        "write at the start of a file: travix writes them into the MIB as part "
-                        "of the name, and net-snmp and libsmi refuse the module; save the file "
-                        "as UTF-8 without a byte order mark ('UTF-8', not 'UTF-8 with BOM')");
-    reportFinding(*check.sink, placeInPiece(check, sourceOf(name, 0)), CheckId::InvalidCharacter,
-                  message);
+    report(*check.sink, MessageId::StartsWithByteOrderMark, placeInPiece(check, sourceOf(name, 0)),
+           subjectOf(name), escapedName(name));
 }
 
 void reportNameFaults(Check& check, const DefinedName& name) {
@@ -217,81 +153,41 @@ void reportNameFaults(Check& check, const DefinedName& name) {
     }
     NameFinding found[MaxNameFindings];
     const int count = checkName(name.text, name.length, name.newFrom, found);
-    for (int i = 0; i < count; ++i) {
-        Message message;
-        faultMessage(message, name, found[i]);
-        const CheckId id = faultCheck(found[i].fault);
-        reportFindingAs(*check.sink, placeInPiece(check, sourceOf(name, found[i].at)), id,
-                        severityOf(name, found[i].fault, id), message);
-    }
-}
-
-void appendLine(Message& message, const char* before, std::uint64_t line) {
-    appendText(message, before);
-    appendNumber(message, static_cast<std::int64_t>(line));
+    for (int i = 0; i < count; ++i)
+        report(*check.sink, faultFinding(check, name, found[i]));
 }
 
 // A repeat of a name defined before, said for what the two definitions are.
 void reportRepeat(Check& check, const DefinedName& name, const NameDefinition& first,
                   const PathLevel* parent, std::int32_t number) {
     const SourcePlace place = placeInPiece(check, sourceOf(name, 0));
-    Message message;
-    startWithSubject(message, name);
-    CheckId checkName = CheckId::DuplicateName;
-    if (first.kind == NameKind::Imported && name.kind == NameKind::Header) {
-        appendText(message, " is the node the module imports from RFC1155-SMI and hangs under: "
-                            "the module defines it again; choose another name");
-    } else if (name.kind == NameKind::Header) {
-        appendLine(message, " repeats the name of a header node before it (line ",
-                   first.place.line);
-        appendText(message, "): the module defines it twice and tools resolve it to one of the "
-                            "two; give it a name of its own");
-    } else if (first.kind == NameKind::Imported || first.kind == NameKind::Header) {
-        checkName = CheckId::ShadowsHeader;
-        appendText(message, " has the name of ");
-        if (first.kind == NameKind::Imported) {
-            appendText(message, "the node the module hangs under");
-        } else {
-            appendLine(message, "a header node (line ", first.place.line);
-            appendText(message, ")");
-        }
-        appendText(message, ": net-snmp resolves ");
-        appendQuoted(message, name.text, name.length);
-        appendText(message, " to this ");
-        appendText(message, kindName(name.kind));
-        appendText(message, first.kind == NameKind::Imported ? ", not to the imported node"
-                                                             : ", not to the header node");
-        appendText(message, "; rename it");
-    } else if (first.kind == NameKind::Node && name.kind == NameKind::Node) {
-        appendText(message, " is defined again here, as child ");
-        appendNumber(message, number);
-        appendText(message, " of ");
-        appendQuoted(message, parent->name, static_cast<std::size_t>(parent->nameLength));
-        appendLine(message, " (first at line ", first.place.line);
-        appendText(message, "): the records of its subtree are not together, so travix writes "
-                            "the node twice; SNMP tools keep one of the two, and net-snmp hangs "
-                            "the objects of both below the second, where they get wrong or "
-                            "shared OIDs; keep the records of one subtree together");
-    } else if (first.kind == name.kind) {
-        appendLine(message, " is defined again here (first at line ", first.place.line);
-        appendText(message, "): the MIB gets it twice, SNMP tools keep one of the two and pysmi "
-                            "refuses the module; remove the repeated record or rename one");
-    } else {
-        appendText(message, " is defined again here, first as ");
-        appendText(message, kindName(first.kind));
-        appendLine(message, " (line ", first.place.line);
-        appendText(message, "): SNMP tools keep one of the two and pysmi refuses the module; "
-                            "rename one of them");
-    }
-    reportFinding(*check.sink, place, checkName, message);
-    if (first.kind == NameKind::Imported)
-        return;
-    clearMessage(message);
-    appendText(message, kindName(first.kind));
-    appendText(message, " ");
-    appendQuoted(message, name.text, name.length);
-    appendText(message, " is first defined here");
-    reportNote(*check.sink, first.place, message);
+    MessageId id = MessageId::DefinedAgainAsOther;
+    if (first.kind == NameKind::Imported && name.kind == NameKind::Header)
+        id = MessageId::RedefinesImportedNode;
+    else if (name.kind == NameKind::Header)
+        id = MessageId::RepeatsHeaderName;
+    else if (first.kind == NameKind::Imported)
+        id = MessageId::ShadowsImportedNode;
+    else if (first.kind == NameKind::Header)
+        id = MessageId::ShadowsHeaderNode;
+    else if (first.kind == NameKind::Node && name.kind == NameKind::Node)
+        id = MessageId::SubtreeSplit;
+    else if (first.kind == name.kind)
+        id = MessageId::DefinedAgain;
+    // %3 is what the other definition is (or the arc, for a split subtree), %4 the parent.
+    const std::string other = id == MessageId::SubtreeSplit          ? std::to_string(number)
+                              : id == MessageId::DefinedAgainAsOther ? kindName(first.kind)
+                                                                     : kindName(name.kind);
+    const std::string parentName =
+        parent != nullptr ? escapedText(parent->name, static_cast<std::size_t>(parent->nameLength))
+                          : std::string();
+    Finding finding =
+        makeFinding(*check.sink, id, place,
+                    {subjectOf(name), escapedName(name), first.place.line, other, parentName});
+    if (first.kind != NameKind::Imported)
+        addNote(finding, MessageId::FirstDefinedHere, first.place,
+                {kindName(first.kind), escapedName(name)});
+    report(*check.sink, std::move(finding));
 }
 
 // Holds a name the module defines to the rules and to the names before it.
@@ -317,21 +213,8 @@ void checkDefinedName(Check& check, const DefinedName& name, const PathLevel* pa
     if (check.namesFullReported)
         return;
     check.namesFullReported = true;
-    Message message;
-    clearMessage(message);
-    appendText(message, "no room for more than ");
-    appendNumber(message, static_cast<std::int64_t>(check.names.count));
-    appendText(message, " names: repeated names are not looked for from here on");
-    reportFinding(*check.sink, definition.place, CheckId::TooManyNames, message);
-}
-
-// Starts a message about a header number as written: "unit number '4294967296'".
-void startNumberMessage(Message& message, HeaderRecord record, const char* written,
-                        std::size_t writtenLength) {
-    clearMessage(message);
-    appendText(message, headerRecordName(record));
-    appendText(message, " number ");
-    appendQuoted(message, written, writtenLength);
+    report(*check.sink, MessageId::NoRoomForNames, definition.place,
+           static_cast<std::uint64_t>(check.names.count));
 }
 
 // A number past 4294967295 keeps only its last 32 bits, which may well be a small arc: nothing
@@ -347,12 +230,8 @@ bool checkNumberWraps(Check& check, HeaderRecord record, const char* written,
     }
     if (!wraps)
         return false;
-    Message message;
-    startNumberMessage(message, record, written, writtenLength);
-    appendText(message, " is past 4294967295: travix keeps its last 32 bits, so the MIB says ");
-    appendNumber(message, number);
-    appendText(message, "; use a number from 0 to 2147483647");
-    reportFinding(*check.sink, placeInPiece(check, written), CheckId::NumberWraps, message);
+    report(*check.sink, MessageId::NumberPastRange, placeInPiece(check, written),
+           headerRecordName(record), escapedText(written, writtenLength), number);
     return true;
 }
 
@@ -374,14 +253,10 @@ void checkTextAfterNumber(Check& check, HeaderRecord record, const char* written
     std::size_t restLength = std::strcspn(after, "\r\n");
     while (restLength > 0 && (after[restLength - 1] == ' ' || after[restLength - 1] == '\t'))
         --restLength;
-    Message message;
-    startNumberMessage(message, record, written,
-                       static_cast<std::size_t>(after - written) + restLength);
-    appendText(message, " is read as ");
-    appendQuoted(message, written, writtenLength);
-    appendText(message, ": travix takes the digits up to the first other character and "
-                        "ignores the rest; write the one number alone");
-    reportFinding(*check.sink, placeInPiece(check, after), CheckId::NumberText, message);
+    report(*check.sink, MessageId::TextAfterNumber, placeInPiece(check, after),
+           headerRecordName(record),
+           escapedText(written, static_cast<std::size_t>(after - written) + restLength),
+           escapedText(written, writtenLength));
 }
 
 // The type letter of the record being placed, as the scan took it.
@@ -428,24 +303,14 @@ void checkHeaderName(Check& check, HeaderRecord record) {
     checkTextAfterNumber(check, record, written, writtenLength);
     if (checkNumberWraps(check, record, written, writtenLength, number) || number >= 0)
         return;
-    Message message;
-    startNumberMessage(message, record, written, writtenLength);
-    appendText(message, " is ");
-    appendNumber(message, number);
-    appendText(message, " in the MIB");
-    if (*written != '-')
-        appendText(message, " (numbers wrap around past 2147483647)");
-    appendText(message, ": no OID arc is negative, and net-snmp reads it as a huge one; use a "
-                        "number from 0 to 2147483647");
-    reportFinding(*check.sink, placeInPiece(check, written), CheckId::NegativeArc, message);
+    report(*check.sink, MessageId::NumberNegative, placeInPiece(check, written),
+           headerRecordName(record), escapedText(written, writtenLength), number, *written != '-');
 }
 
 void checkPlaced(void* context, const PlacedItem& item) {
     Check& check = *static_cast<Check*>(context);
     const ObjectPath& path = check.paths.lastPlaced;
     const std::size_t nameLength = static_cast<std::size_t>(item.nameLength);
-    Message message;
-    clearMessage(message);
     switch (item.what) {
     case Placed::Node:
     case Placed::Object: {
@@ -468,31 +333,17 @@ void checkPlaced(void* context, const PlacedItem& item) {
         checkDefinedName(check, name, item.parent, item.number);
         if (item.what != Placed::Object || check.typeLetter != 'q')
             return;
-        appendText(message, "letter 'q' gives SYNTAX COUNTER64 in travix's MIB, a type SMI "
-                            "spells Counter64: net-snmp, libsmi and npm load object ");
-        appendQuoted(message, item.name, nameLength);
-        appendText(message, " without a type; the strict module travix-dump writes types it as "
-                            "Counter64");
-        reportFinding(*check.sink, placeInPiece(check, typeLetterAt(check)), CheckId::Counter64,
-                      message);
+        report(*check.sink, MessageId::LetterQ, placeInPiece(check, typeLetterAt(check)),
+               escapedText(item.name, nameLength));
         return;
     }
     case Placed::UnknownTypeLetter:
-        appendText(message, "type letter ");
-        appendQuoted(message, &check.typeLetter, 1);
-        appendText(message, " is none of c, i, l, b, s, q (letters are case-sensitive): object ");
-        appendQuoted(message, item.name, nameLength);
-        appendText(message, " is left out of the MIB");
-        reportFinding(*check.sink, placeInPiece(check, typeLetterAt(check)), CheckId::UnknownType,
-                      message);
+        report(*check.sink, MessageId::UnknownTypeLetter, placeInPiece(check, typeLetterAt(check)),
+               escapedText(&check.typeLetter, 1), escapedText(item.name, nameLength));
         return;
     case Placed::OpenNodeOnly:
         break;
     }
-    appendQuoted(message, check.path, check.pathLength);
-    appendText(message, " names the open node ");
-    appendQuoted(message, item.name, nameLength);
-    appendText(message, ", not an object: nothing is written for this record; give the object a "
-                        "name of its own");
-    reportFinding(*check.sink, placeInPiece(check, check.path), CheckId::NamesOpenNode, message);
+    report(*check.sink, MessageId::PathNamesOpenNode, placeInPiece(check, check.path),
+           escapedText(check.path, check.pathLength), escapedText(item.name, nameLength));
 }

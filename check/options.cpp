@@ -1,8 +1,8 @@
-// Options take their value after '=' or as the next argument (--baseline OLD); "--" ends them,
-// so a file may start with '-'.
+// travix-check's options, read by the reader both programs share (command_line.h).
 #include "options.h"
 
 #include "checks.h"
+#include "command_line.h"
 #include "render.h"
 
 #include <cstdlib>
@@ -10,30 +10,18 @@
 
 namespace {
 
-bool isOption(const char* argument) {
-    return argument[0] == '-' && argument[1] != '\0';
-}
+enum Option { Werror, Help, Version, Baseline, Format, Color, Disable, MaxFindings };
+
+constexpr OptionRow Options[] = {
+    {0, "werror", false, Werror},   {'h', "help", false, Help},
+    {0, "version", false, Version}, {0, "baseline", true, Baseline},
+    {0, "format", true, Format},    {0, "color", true, Color},
+    {0, "disable", true, Disable},  {0, "max-findings", true, MaxFindings},
+};
 
 void fail(CheckOptions& options, const char* format, const char* what) {
     options.action = CommandAction::Usage;
     std::snprintf(options.problem, sizeof options.problem, format, what);
-}
-
-// The value of `--name=value` or `--name value`; null when `argument` is not that option.
-const char* valueOf(const char* argument, const char* name, int argc, char** argv, int& i,
-                    CheckOptions& options) {
-    const std::size_t length = std::strlen(name);
-    if (std::strncmp(argument, name, length) != 0)
-        return nullptr;
-    if (argument[length] == '=')
-        return argument + length + 1;
-    if (argument[length] != '\0')
-        return nullptr;
-    if (i + 1 >= argc) {
-        fail(options, "option '%s' needs a value", name);
-        return nullptr;
-    }
-    return argv[++i];
 }
 
 void takeDisabled(CheckOptions& options, const char* list) {
@@ -56,17 +44,46 @@ void takeDisabled(CheckOptions& options, const char* list) {
     }
 }
 
-bool takeCount(const char* text, std::uint64_t& count) {
-    if (*text == '\0')
-        return false;
-    std::uint64_t value = 0;
-    for (const char* c = text; *c != '\0'; ++c) {
-        if (*c < '0' || *c > '9' || value > 1000000000000u)
-            return false;
-        value = value * 10 + static_cast<std::uint64_t>(*c - '0');
+// The most --max-findings takes: far past any file's findings.
+constexpr std::uint64_t MostFindings = 9999999999999u;
+
+void take(CheckOptions& options, int id, const char* value) {
+    switch (id) {
+    case Werror:
+        options.warningsFail = true;
+        return;
+    case Help:
+        options.action = CommandAction::Help;
+        return;
+    case Version:
+        options.action = CommandAction::Version;
+        return;
+    case Baseline:
+        options.baseline = value;
+        return;
+    case Format:
+        options.format = value;
+        if (findRenderFormat(value) == nullptr)
+            fail(options, "unknown format '%s' (text, json or sarif)", value);
+        return;
+    case Color:
+        if (std::strcmp(value, "auto") == 0)
+            options.colour = ColourChoice::Auto;
+        else if (std::strcmp(value, "always") == 0)
+            options.colour = ColourChoice::Always;
+        else if (std::strcmp(value, "never") == 0)
+            options.colour = ColourChoice::Never;
+        else
+            fail(options, "--color takes auto, always or never, not '%s'", value);
+        return;
+    case Disable:
+        takeDisabled(options, value);
+        return;
+    case MaxFindings:
+        if (!readDecimal(value, MostFindings, options.maxFindings))
+            fail(options, "--max-findings takes a number, not '%s'", value);
+        return;
     }
-    count = value;
-    return true;
 }
 
 } // namespace
@@ -124,42 +141,17 @@ CheckOptions parseCheckOptions(int argc, char** argv) {
         return options;
     }
     bool optionsEnded = false;
-    for (int i = 1; i < argc && options.action == CommandAction::Check; ++i) {
-        const char* argument = argv[i];
-        const char* value = nullptr;
-        if (optionsEnded || !isOption(argument)) {
-            options.files[options.fileCount++] = i;
-        } else if (std::strcmp(argument, "--") == 0) {
-            optionsEnded = true;
-        } else if (std::strcmp(argument, "--werror") == 0) {
-            options.warningsFail = true;
-        } else if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
-            options.action = CommandAction::Help;
-        } else if (std::strcmp(argument, "--version") == 0) {
-            options.action = CommandAction::Version;
-        } else if ((value = valueOf(argument, "--baseline", argc, argv, i, options))) {
-            options.baseline = value;
-        } else if ((value = valueOf(argument, "--format", argc, argv, i, options))) {
-            options.format = value;
-            if (findRenderFormat(value) == nullptr)
-                fail(options, "unknown format '%s' (text, json or sarif)", value);
-        } else if ((value = valueOf(argument, "--color", argc, argv, i, options))) {
-            if (std::strcmp(value, "auto") == 0)
-                options.colour = ColourChoice::Auto;
-            else if (std::strcmp(value, "always") == 0)
-                options.colour = ColourChoice::Always;
-            else if (std::strcmp(value, "never") == 0)
-                options.colour = ColourChoice::Never;
-            else
-                fail(options, "--color takes auto, always or never, not '%s'", value);
-        } else if ((value = valueOf(argument, "--disable", argc, argv, i, options))) {
-            takeDisabled(options, value);
-        } else if ((value = valueOf(argument, "--max-findings", argc, argv, i, options))) {
-            if (!takeCount(value, options.maxFindings))
-                fail(options, "--max-findings takes a number, not '%s'", value);
-        } else if (options.action == CommandAction::Check) {
-            fail(options, "unknown option '%s'", argument);
-        }
+    CommandArgument argument{};
+    for (int i = 1; options.action == CommandAction::Check &&
+                    nextArgument(argc, argv, i, optionsEnded, Options, argument);) {
+        if (argument.kind == ArgumentKind::Operand)
+            options.files[options.fileCount++] = i - 1;
+        else if (argument.kind == ArgumentKind::Option)
+            take(options, argument.id, argument.value);
+        else if (argument.kind == ArgumentKind::NeedsValue)
+            fail(options, "option '%s' needs a value", argument.text);
+        else
+            fail(options, "unknown option '%s'", argument.text);
     }
     if (options.action == CommandAction::Check && options.fileCount == 0)
         fail(options, "%s", "no definition file given");

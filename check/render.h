@@ -14,8 +14,6 @@ struct Renderer {
     const RenderFormat* format;
     std::FILE* out;
     bool color;            // text: ANSI colours
-    bool findingOpen;      // JSON, SARIF: a finding is written but for its notes and its end
-    bool notesWritten;     // JSON, SARIF: the open finding has a note
     std::uint64_t written; // JSON, SARIF: findings written so far
 };
 
@@ -23,8 +21,8 @@ struct RenderFormat {
     const char* name;
     bool limited; // whether --max-findings applies: text is read by people, the others by tools
     void (*begin)(Renderer& renderer);
-    void (*finding)(Renderer& renderer, const Finding& finding);
-    void (*note)(Renderer& renderer, const Note& note);
+    void (*finding)(Renderer& renderer, const Finding& finding); // notes and all
+    void (*remark)(Renderer& renderer, const Note& remark);      // a note after no finding
     void (*fileEnd)(Renderer& renderer, const char* path, std::uint64_t notShown);
     void (*end)(Renderer& renderer);
 };
@@ -37,7 +35,7 @@ const RenderFormat* findRenderFormat(const char* name);
 
 void startRenderer(Renderer& renderer, const RenderFormat& format, std::FILE* out, bool color);
 void renderFinding(Renderer& renderer, const Finding& finding);
-void renderNote(Renderer& renderer, const Note& note);
+void renderRemark(Renderer& renderer, const Note& remark);
 void renderFileEnd(Renderer& renderer, const char* path, std::uint64_t notShown);
 void endRenderer(Renderer& renderer);
 
@@ -48,16 +46,16 @@ inline bool rendererLimits(const Renderer& renderer) {
 // The formats' own writers (render_text.cpp, render_json.cpp, render_sarif.cpp).
 void beginText(Renderer& renderer);
 void textFinding(Renderer& renderer, const Finding& finding);
-void textNote(Renderer& renderer, const Note& note);
+void textRemark(Renderer& renderer, const Note& remark);
 void textFileEnd(Renderer& renderer, const char* path, std::uint64_t notShown);
 void endText(Renderer& renderer);
 void beginJson(Renderer& renderer);
 void jsonFinding(Renderer& renderer, const Finding& finding);
-void jsonNote(Renderer& renderer, const Note& note);
+void jsonRemark(Renderer& renderer, const Note& remark);
 void jsonFileEnd(Renderer& renderer, const char* path, std::uint64_t notShown);
 void endJson(Renderer& renderer);
 void beginSarif(Renderer& renderer);
 void sarifFinding(Renderer& renderer, const Finding& finding);
-void sarifNote(Renderer& renderer, const Note& note);
+void sarifRemark(Renderer& renderer, const Note& remark);
 void sarifFileEnd(Renderer& renderer, const char* path, std::uint64_t notShown);
 void endSarif(Renderer& renderer);

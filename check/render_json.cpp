@@ -1,25 +1,21 @@
-// Findings as one JSON array for the whole run: an object a finding, its notes inside it.
+// Findings as one JSON array for the whole run: an object a finding, on a line of its own, its
+// notes inside it.
 //   [{"file": ..., "line": 5, "column": 1, "severity": "error", "check": "...",
 //     "message": "...", "notes": [{"file": ..., "line": ..., "column": ..., "message": ...}]}]
 #include "json_text.h"
 #include "render.h"
 
-#include <cinttypes>
+#include <nlohmann/json.hpp>
 
 namespace {
 
-void putPlace(std::FILE* out, const char* path, SourcePlace place) {
-    std::fputs("\"file\": ", out);
-    putJsonString(out, path);
-    std::fprintf(out, ", \"line\": %" PRIu64 ", \"column\": %" PRIu64, place.line, place.column);
-}
+using Json = nlohmann::ordered_json;
 
-// The finding written last waits for its notes; the next one, or the end, closes it.
-void closeFinding(Renderer& renderer) {
-    if (!renderer.findingOpen)
-        return;
-    std::fputs(renderer.notesWritten ? "\n  ]}" : "]}", renderer.out);
-    renderer.findingOpen = false;
+Json placed(const char* path, SourcePlace place, const std::string& message) {
+    return Json{{"file", jsonSafeText(path)},
+                {"line", place.line},
+                {"column", place.column},
+                {"message", message}};
 }
 
 } // namespace
@@ -29,40 +25,25 @@ void beginJson(Renderer& renderer) {
 }
 
 void jsonFinding(Renderer& renderer, const Finding& finding) {
-    closeFinding(renderer);
-    std::FILE* out = renderer.out;
-    std::fputs(renderer.written++ == 0 ? "\n  {" : ",\n  {", out);
-    putPlace(out, finding.path, finding.place);
-    std::fprintf(out, ", \"severity\": \"%s\", \"check\": ",
-                 finding.severity == Severity::Error ? "error" : "warning");
-    putJsonString(out, checkInfo(finding.check).name);
-    std::fputs(", \"message\": ", out);
-    putJsonString(out, finding.message);
-    std::fputs(", \"notes\": [", out);
-    renderer.findingOpen = true;
-    renderer.notesWritten = false;
+    Json notes = Json::array();
+    for (const Note& note : finding.notes)
+        notes.push_back(placed(note.path, note.place, note.message));
+    const Json object{{"file", jsonSafeText(finding.path)},
+                      {"line", finding.place.line},
+                      {"column", finding.place.column},
+                      {"severity", finding.severity == Severity::Error ? "error" : "warning"},
+                      {"check", checkInfo(finding.check).name},
+                      {"message", jsonSafeText(finding.message.c_str())},
+                      {"notes", notes}};
+    std::fputs(renderer.written++ == 0 ? "\n  " : ",\n  ", renderer.out);
+    std::fputs(object.dump().c_str(), renderer.out);
 }
 
 // A remark after no finding fails nothing and belongs to none: the array holds findings only.
-void jsonNote(Renderer& renderer, const Note& note) {
-    if (note.standalone)
-        closeFinding(renderer);
-    if (!renderer.findingOpen)
-        return;
-    std::FILE* out = renderer.out;
-    std::fputs(renderer.notesWritten ? ",\n    {" : "\n    {", out);
-    putPlace(out, note.path, note.place);
-    std::fputs(", \"message\": ", out);
-    putJsonString(out, note.message);
-    std::fputc('}', out);
-    renderer.notesWritten = true;
-}
+void jsonRemark(Renderer&, const Note&) {}
 
-void jsonFileEnd(Renderer& renderer, const char*, std::uint64_t) {
-    closeFinding(renderer);
-}
+void jsonFileEnd(Renderer&, const char*, std::uint64_t) {}
 
 void endJson(Renderer& renderer) {
-    closeFinding(renderer);
     std::fputs(renderer.written > 0 ? "\n]\n" : "]\n", renderer.out);
 }

@@ -1,93 +1,94 @@
 // Findings as one SARIF 2.1.0 log for the whole run, as code-scanning services read it: the
-// table of checks as the driver's rules, a result a finding, its notes as related locations.
+// table of checks as the driver's rules, with the table of messages as each rule's
+// messageStrings; a result a finding, its message by id and arguments (and whole, for viewers
+// that show text only), its notes as related locations. Results are written as they come.
 #include "json_text.h"
+#include "program_info.h"
 #include "render.h"
 
-#include <cinttypes>
-
-#ifndef TRAVIX_VERSION
-#define TRAVIX_VERSION "unknown"
-#endif
+#include <nlohmann/json.hpp>
 
 namespace {
+
+using Json = nlohmann::ordered_json;
 
 const char* level(Severity severity) {
     return severity == Severity::Error ? "error" : "warning";
 }
 
-void putLocation(std::FILE* out, const char* path, SourcePlace place) {
-    std::fputs("\"physicalLocation\": {\"artifactLocation\": {\"uri\": ", out);
-    putJsonUri(out, path);
-    std::fprintf(out, "}, \"region\": {\"startLine\": %" PRIu64 ", \"startColumn\": %" PRIu64 "}}",
-                 place.line, place.column);
+Json location(const char* path, SourcePlace place) {
+    return Json{{"physicalLocation",
+                 {{"artifactLocation", {{"uri", uriText(path)}}},
+                  {"region", {{"startLine", place.line}, {"startColumn", place.column}}}}}};
 }
 
-void closeResult(Renderer& renderer) {
-    if (!renderer.findingOpen)
-        return;
-    std::fputs(renderer.notesWritten ? "\n          ]\n        }" : "]\n        }", renderer.out);
-    renderer.findingOpen = false;
+// The rows of the table of messages that check `id` reports with.
+Json messageStrings(CheckId id) {
+    Json strings = Json::object();
+    for (std::size_t i = 0; i < MessageCount; ++i)
+        if (!Messages[i].isNote && Messages[i].check == id)
+            strings[Messages[i].name] = Json{{"text", sarifMessageString(Messages[i].text)}};
+    return strings;
+}
+
+Json rules() {
+    Json list = Json::array();
+    for (std::size_t i = 0; i < TravixCheckCount; ++i)
+        list.push_back(Json{{"id", Checks[i].name},
+                            {"shortDescription", {{"text", Checks[i].summary}}},
+                            {"defaultConfiguration", {{"level", level(Checks[i].severity)}}},
+                            {"messageStrings", messageStrings(static_cast<CheckId>(i))}});
+    return list;
+}
+
+Json message(const Finding& finding) {
+    Json text{{"text", jsonSafeText(finding.message.c_str())}};
+    if (!finding.fromTable)
+        return text;
+    Json arguments = Json::array();
+    for (const std::string& argument :
+         sarifArguments(messageInfo(finding.id).text, finding.arguments))
+        arguments.push_back(jsonSafeText(argument.c_str()));
+    text["id"] = messageInfo(finding.id).name;
+    text["arguments"] = arguments;
+    return text;
 }
 
 } // namespace
 
 void beginSarif(Renderer& renderer) {
-    std::FILE* out = renderer.out;
-    std::fputs("{\n  \"$schema\": \"https://json.schemastore.org/sarif-2.1.0.json\",\n"
-               "  \"version\": \"2.1.0\",\n  \"runs\": [\n    {\n      \"tool\": {\n"
-               "        \"driver\": {\n          \"name\": \"travix-check\",\n"
-               "          \"version\": \"" TRAVIX_VERSION "\",\n          \"rules\": [",
-               out);
-    for (std::size_t i = 0; i < TravixCheckCount; ++i) {
-        std::fputs(i == 0 ? "\n            {\"id\": " : ",\n            {\"id\": ", out);
-        putJsonString(out, Checks[i].name);
-        std::fputs(", \"shortDescription\": {\"text\": ", out);
-        putJsonString(out, Checks[i].summary);
-        std::fprintf(out, "}, \"defaultConfiguration\": {\"level\": \"%s\"}}",
-                     level(Checks[i].severity));
-    }
-    std::fputs("\n          ]\n        }\n      },\n      \"results\": [", out);
+    const Json tool{
+        {"driver", {{"name", "travix-check"}, {"version", ProgramVersion}, {"rules", rules()}}}};
+    // The log's frame; the results go in it one by one.
+    std::fputs("{\"$schema\": \"https://json.schemastore.org/sarif-2.1.0.json\", "
+               "\"version\": \"2.1.0\", \"runs\": [{\"tool\": ",
+               renderer.out);
+    std::fputs(tool.dump().c_str(), renderer.out);
+    std::fputs(", \"results\": [", renderer.out);
 }
 
 void sarifFinding(Renderer& renderer, const Finding& finding) {
-    closeResult(renderer);
-    std::FILE* out = renderer.out;
-    std::fputs(renderer.written++ == 0 ? "\n        {" : ",\n        {", out);
-    std::fputs("\n          \"ruleId\": ", out);
-    putJsonString(out, checkInfo(finding.check).name);
-    std::fprintf(out, ",\n          \"ruleIndex\": %u,\n          \"level\": \"%s\",",
-                 static_cast<unsigned>(finding.check), level(finding.severity));
-    std::fputs("\n          \"message\": {\"text\": ", out);
-    putJsonString(out, finding.message);
-    std::fputs("},\n          \"locations\": [{", out);
-    putLocation(out, finding.path, finding.place);
-    std::fputs("}],\n          \"relatedLocations\": [", out);
-    renderer.findingOpen = true;
-    renderer.notesWritten = false;
+    Json related = Json::array();
+    for (const Note& note : finding.notes) {
+        Json item{{"message", {{"text", jsonSafeText(note.message.c_str())}}}};
+        item.update(location(note.path, note.place));
+        related.push_back(item);
+    }
+    const Json result{{"ruleId", checkInfo(finding.check).name},
+                      {"ruleIndex", static_cast<unsigned>(finding.check)},
+                      {"level", level(finding.severity)},
+                      {"message", message(finding)},
+                      {"locations", Json::array({location(finding.path, finding.place)})},
+                      {"relatedLocations", related}};
+    std::fputs(renderer.written++ == 0 ? "\n  " : ",\n  ", renderer.out);
+    std::fputs(result.dump().c_str(), renderer.out);
 }
 
 // A remark after no finding fails nothing and belongs to none: the log holds findings only.
-void sarifNote(Renderer& renderer, const Note& note) {
-    if (note.standalone)
-        closeResult(renderer);
-    if (!renderer.findingOpen)
-        return;
-    std::FILE* out = renderer.out;
-    std::fputs(renderer.notesWritten ? ",\n            {" : "\n            {", out);
-    std::fputs("\"message\": {\"text\": ", out);
-    putJsonString(out, note.message);
-    std::fputs("}, ", out);
-    putLocation(out, note.path, note.place);
-    std::fputc('}', out);
-    renderer.notesWritten = true;
-}
+void sarifRemark(Renderer&, const Note&) {}
 
-void sarifFileEnd(Renderer& renderer, const char*, std::uint64_t) {
-    closeResult(renderer);
-}
+void sarifFileEnd(Renderer&, const char*, std::uint64_t) {}
 
 void endSarif(Renderer& renderer) {
-    closeResult(renderer);
-    std::fputs(renderer.written > 0 ? "\n      ]\n    }\n  ]\n}\n" : "]\n    }\n  ]\n}\n",
-               renderer.out);
+    std::fputs(renderer.written > 0 ? "\n]}]}\n" : "]}]}\n", renderer.out);
 }

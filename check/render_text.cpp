@@ -28,25 +28,17 @@ void putPlace(const Renderer& renderer, const char* path, SourcePlace place) {
 // that are no printable ASCII are shown as '?' (tabs as tabs), so that the caret stays under its
 // byte on any terminal.
 void putSource(const Renderer& renderer, const Finding& finding) {
-    const SourceExcerpt* source = finding.source;
-    if (source == nullptr || source->text == nullptr || source->start.line != finding.place.line ||
-        finding.place.column < source->start.column)
+    const SourceLine& source = finding.source;
+    if (!source.present)
         return;
-    const std::uint64_t offset = finding.place.column - source->start.column;
-    std::size_t length = 0;
-    // The text travix reads ends at the first CR, LF or NUL.
-    while (length < source->length && source->text[length] != '\r' &&
-           source->text[length] != '\n' && source->text[length] != '\0')
-        ++length;
-    if (offset > length)
-        return;
-    for (std::size_t i = 0; i < length; ++i) {
-        const unsigned char c = static_cast<unsigned char>(source->text[i]);
+    const std::uint64_t offset = finding.place.column - source.start.column;
+    for (const char byte : source.text) {
+        const unsigned char c = static_cast<unsigned char>(byte);
         std::fputc(c == '\t' || (c >= 0x20 && c < 0x7f) ? c : '?', renderer.out);
     }
     std::fputc('\n', renderer.out);
     for (std::uint64_t i = 0; i < offset; ++i)
-        std::fputc(source->text[i] == '\t' ? '\t' : ' ', renderer.out);
+        std::fputc(source.text[i] == '\t' ? '\t' : ' ', renderer.out);
     put(renderer, "\033[1;32m");
     std::fputc('^', renderer.out);
     put(renderer, Reset);
@@ -65,19 +57,21 @@ void textFinding(Renderer& renderer, const Finding& finding) {
     put(renderer, Reset);
     std::fputc(' ', renderer.out);
     put(renderer, Bold);
-    std::fprintf(renderer.out, "%s [%s]", finding.message, checkInfo(finding.check).name);
+    std::fprintf(renderer.out, "%s [%s]", finding.message.c_str(), checkInfo(finding.check).name);
     put(renderer, Reset);
     std::fputc('\n', renderer.out);
     putSource(renderer, finding);
+    for (const Note& note : finding.notes)
+        textRemark(renderer, note);
 }
 
-void textNote(Renderer& renderer, const Note& note) {
+void textRemark(Renderer& renderer, const Note& note) {
     putPlace(renderer, note.path, note.place);
     std::fputc(' ', renderer.out);
     put(renderer, "\033[1;36m");
     std::fputs("note:", renderer.out);
     put(renderer, Reset);
-    std::fprintf(renderer.out, " %s\n", note.message);
+    std::fprintf(renderer.out, " %s\n", note.message.c_str());
 }
 
 void textFileEnd(Renderer& renderer, const char* path, std::uint64_t notShown) {

@@ -26,7 +26,7 @@ BaselineVerdict compareDumpBaseline(DumpBaseline& baseline, const PlacedTree& cu
     const std::uint64_t errorsBefore = sink.errors;
     const bool hideWarnings = sink.hideWarnings;
     sink.hideWarnings = false;
-    Message otherDevice;
+    std::string otherDevice;
     const BaselineOutcome outcome =
         compareWithBaseline(baseline.released, baseline.shown, current, sink, otherDevice);
     sink.hideWarnings = hideWarnings;
@@ -35,7 +35,7 @@ BaselineVerdict compareDumpBaseline(DumpBaseline& baseline, const PlacedTree& cu
         return sink.errors > errorsBefore ? BaselineVerdict::Moved : BaselineVerdict::Kept;
     case BaselineOutcome::OtherDevice:
         std::fprintf(err, "travix-dump: %s is not of the device of its baseline %s: %s\n",
-                     definitionPath, baseline.shown, otherDevice.text);
+                     definitionPath, baseline.shown, otherDevice.c_str());
         return BaselineVerdict::Trouble;
     case BaselineOutcome::OutOfMemory:
         break;

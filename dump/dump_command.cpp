@@ -3,6 +3,7 @@
 // byte is written, and -o's file is written beside its place and moved there only when whole
 // (standard output, a device or a pipe, however named, is written where it is).
 #include "dump_command.h"
+#include "../check/program_info.h"
 
 #include "../check/definition_check.h"
 #include "../check/standard_input.h"
@@ -22,10 +23,6 @@
 #include <ctime>
 #include <initializer_list>
 #include <new>
-
-#ifndef TRAVIX_VERSION
-#define TRAVIX_VERSION "unknown"
-#endif
 
 namespace {
 
@@ -281,7 +278,7 @@ int runDumpCommand(int argc, char** argv, std::FILE* out, std::FILE* err) {
         printDumpHelp(out);
         return std::fflush(out) == 0 ? Written : Trouble;
     case DumpAction::Version:
-        std::fprintf(out, "travix-dump %s\n", TRAVIX_VERSION);
+        std::fprintf(out, "travix-dump %s\n", ProgramVersion);
         return std::fflush(out) == 0 ? Written : Trouble;
     case DumpAction::Usage:
         std::fprintf(err, "travix-dump: %s\n%s", options.problem, DumpUsageLine);

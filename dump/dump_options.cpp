@@ -1,7 +1,7 @@
-// Options take their value as the next argument or after '=' (--format=tree, -ftree); "--" ends
-// the options, so that a file may start with '-'.
+// travix-dump's options, read by the reader both programs share (check/command_line.h).
 #include "dump_options.h"
 
+#include "../check/command_line.h"
 #include "../check/name_rules.h"
 #include "conformance.h"
 #include "formats.h"
@@ -24,18 +24,26 @@ enum class Takes {
     Baseline
 };
 
-struct OptionName {
-    char shortName; // 0 for none
-    const char* longName;
-    Takes takes;
-};
+// Help and version take no value; the others do.
+constexpr int Help = -1;
+constexpr int Version = -2;
 
-constexpr OptionName Options[] = {
-    {'f', "format", Takes::Format},           {'o', "output", Takes::Output},
-    {'m', "module", Takes::Module},           {'p', "prefix", Takes::Prefix},
-    {0, "organization", Takes::Organization}, {0, "contact", Takes::Contact},
-    {0, "description", Takes::Description},   {0, "conformance-arc", Takes::Arc},
-    {0, "baseline", Takes::Baseline},
+constexpr int option(Takes takes) {
+    return static_cast<int>(takes);
+}
+
+constexpr OptionRow Options[] = {
+    {'f', "format", true, option(Takes::Format)},
+    {'o', "output", true, option(Takes::Output)},
+    {'m', "module", true, option(Takes::Module)},
+    {'p', "prefix", true, option(Takes::Prefix)},
+    {0, "organization", true, option(Takes::Organization)},
+    {0, "contact", true, option(Takes::Contact)},
+    {0, "description", true, option(Takes::Description)},
+    {0, "conformance-arc", true, option(Takes::Arc)},
+    {0, "baseline", true, option(Takes::Baseline)},
+    {'h', "help", false, Help},
+    {0, "version", false, Version},
 };
 
 void fail(DumpOptions& options, const char* format, const char* what) {
@@ -124,16 +132,9 @@ bool takeModuleText(DumpOptions& options, Takes takes, const char* text) {
 }
 
 bool parseArc(const char* text, std::int32_t& arc) {
-    if (*text == '\0')
+    std::uint64_t value = 0;
+    if (!readDecimal(text, 2147483647, value))
         return false;
-    std::int64_t value = 0;
-    for (const char* c = text; *c != '\0'; ++c) {
-        if (*c < '0' || *c > '9')
-            return false;
-        value = value * 10 + (*c - '0');
-        if (value > 2147483647)
-            return false;
-    }
     arc = static_cast<std::int32_t>(value);
     return true;
 }
@@ -182,37 +183,6 @@ void take(DumpOptions& options, Takes takes, const char* value) {
             fail(options, "conformance arc '%s' must be a number from 0 to 2147483647", value);
         return;
     }
-}
-
-// Takes the option at argv[i]; returns the index of its last argument.
-int takeOption(DumpOptions& options, int argc, char** argv, int i) {
-    const char* argument = argv[i];
-    const bool isLong = argument[1] == '-';
-    const char* name = argument + (isLong ? 2 : 1);
-    const char* equals = isLong ? std::strchr(name, '=') : nullptr;
-    const std::size_t nameLength = equals != nullptr ? static_cast<std::size_t>(equals - name)
-                                   : isLong          ? std::strlen(name)
-                                                     : 1;
-    for (const OptionName& option : Options) {
-        const bool matches = isLong ? std::strlen(option.longName) == nameLength &&
-                                          std::strncmp(option.longName, name, nameLength) == 0
-                                    : option.shortName != 0 && option.shortName == name[0];
-        if (!matches)
-            continue;
-        const char* value = isLong ? (equals != nullptr ? equals + 1 : nullptr)
-                                   : (name[1] != '\0' ? name + 1 : nullptr);
-        if (value == nullptr) {
-            if (i + 1 >= argc) {
-                fail(options, "option '%s' needs a value", argument);
-                return i;
-            }
-            value = argv[++i];
-        }
-        take(options, option.takes, value);
-        return i;
-    }
-    fail(options, "unknown option '%s'", argument);
-    return i;
 }
 
 } // namespace
@@ -265,21 +235,23 @@ DumpOptions parseDumpOptions(int argc, char** argv) {
     options.settings.prefix = "";
     options.settings.conformanceArc = DefaultConformanceArc;
     bool optionsEnded = false;
-    for (int i = 1; i < argc && options.action == DumpAction::Dump; ++i) {
-        const char* argument = argv[i];
-        const bool isOption = !optionsEnded && argument[0] == '-' && argument[1] != '\0';
-        if (!isOption) {
+    CommandArgument argument{};
+    for (int i = 1; options.action == DumpAction::Dump &&
+                    nextArgument(argc, argv, i, optionsEnded, Options, argument);) {
+        if (argument.kind == ArgumentKind::Operand) {
             if (options.settings.definitionPath != nullptr)
-                fail(options, "more than one definition file: '%s'", argument);
-            options.settings.definitionPath = argument;
-        } else if (std::strcmp(argument, "--") == 0) {
-            optionsEnded = true;
-        } else if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
+                fail(options, "more than one definition file: '%s'", argument.text);
+            options.settings.definitionPath = argument.text;
+        } else if (argument.kind == ArgumentKind::Option && argument.id == Help) {
             options.action = DumpAction::Help;
-        } else if (std::strcmp(argument, "--version") == 0) {
+        } else if (argument.kind == ArgumentKind::Option && argument.id == Version) {
             options.action = DumpAction::Version;
+        } else if (argument.kind == ArgumentKind::Option) {
+            take(options, static_cast<Takes>(argument.id), argument.value);
+        } else if (argument.kind == ArgumentKind::NeedsValue) {
+            fail(options, "option '%s' needs a value", argument.text);
         } else {
-            i = takeOption(options, argc, argv, i);
+            fail(options, "unknown option '%s'", argument.text);
         }
     }
     if (options.action == DumpAction::Dump && options.settings.definitionPath == nullptr)

@@ -1,20 +1,9 @@
 // The table of formats: --help lists it, -f looks names up in it.
 #include "formats.h"
 
-namespace {
+#include "../mib/ascii_names.h"
 
-bool sameIgnoringCase(const char* a, const char* b) {
-    for (;; ++a, ++b) {
-        const char x = *a >= 'A' && *a <= 'Z' ? static_cast<char>(*a - 'A' + 'a') : *a;
-        const char y = *b >= 'A' && *b <= 'Z' ? static_cast<char>(*b - 'A' + 'a') : *b;
-        if (x != y)
-            return false;
-        if (x == '\0')
-            return true;
-    }
-}
-
-} // namespace
+#include <cstring>
 
 const DumpFormat DumpFormats[] = {
     {"smiv2", writeSmiv2, "a strict SMIv2 module (the default)"},
@@ -27,7 +16,7 @@ const int DumpFormatCount = sizeof DumpFormats / sizeof DumpFormats[0];
 
 const DumpFormat* findFormat(const char* name) {
     for (const DumpFormat& format : DumpFormats)
-        if (sameIgnoringCase(format.name, name))
+        if (equalIgnoringAsciiCase(format.name, std::strlen(format.name), name, std::strlen(name)))
             return &format;
     return nullptr;
 }

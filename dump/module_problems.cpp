@@ -13,14 +13,10 @@
 
 namespace {
 
-char lowered(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 std::uint64_t hashIgnoringCase(const char* text, std::size_t length) {
     std::uint64_t hash = 14695981039346656037ull;
     for (std::size_t i = 0; i < length; ++i)
-        hash = (hash ^ static_cast<unsigned char>(lowered(text[i]))) * 1099511628211ull;
+        hash = (hash ^ static_cast<unsigned char>(lowerAscii(text[i]))) * 1099511628211ull;
     return hash;
 }
 
@@ -48,18 +44,15 @@ bool isGenerated(const PlacedEntry& item) {
 }
 
 // "object 'sys.name' (descriptor 'sysName')"; a generated item by its descriptor alone.
-void appendSubject(Message& message, const DumpModule& module, const PlacedEntry& item) {
+std::string subjectOf(const DumpModule& module, const PlacedEntry& item) {
     char descriptor[DescriptorBufferSize];
     const std::size_t length = descriptorOf(module, item, descriptor);
-    appendText(message, kindName(item.kind));
-    appendText(message, " ");
-    if (!isGenerated(item)) {
-        appendQuoted(message, item.name, item.nameLength);
-        appendText(message, " (descriptor ");
-    }
-    appendQuoted(message, descriptor, length);
-    if (!isGenerated(item))
-        appendText(message, ")");
+    if (isGenerated(item))
+        return messageText(MessageId::GeneratedSubject,
+                           {kindName(item.kind), escapedText(descriptor, length)});
+    return messageText(MessageId::DescriptorSubject,
+                       {kindName(item.kind), escapedText(item.name, item.nameLength),
+                        escapedText(descriptor, length)});
 }
 
 SourcePlace placeOf(const PlacedEntry& item) {
@@ -83,33 +76,20 @@ SourcePlace blamedPlace(const DumpModule& module, const PlacedEntry& item) {
     return placeOf(isGenerated(item) ? itemAt(module, BuildItem) : item);
 }
 
-void appendFix(Message& message, const DumpModule& module, const PlacedEntry& item) {
+// The fix, as the descriptor messages count it: a prefix, another prefix, another build name.
+std::uint64_t fixOf(const DumpModule& module, const PlacedEntry& item) {
     if (isGenerated(item))
-        appendText(message, "; give the build another name");
-    else if (module.prefixLength == 0)
-        appendText(message, "; give a prefix with -p or rename it");
-    else
-        appendText(message, "; give another prefix with -p or rename it");
+        return 2;
+    return module.prefixLength == 0 ? 0 : 1;
 }
 
 void reportTooLong(const DumpModule& module, const PlacedEntry& item, std::size_t length,
                    FindingSink& sink) {
-    Message message;
-    clearMessage(message);
-    appendSubject(message, module, item);
-    appendText(message, ": the descriptor is ");
-    appendNumber(message, static_cast<std::int64_t>(length));
-    appendText(message, " characters, more than the 64 SMIv2 allows");
-    if (isGenerated(item)) {
-        const PlacedEntry& build = itemAt(module, BuildItem);
-        appendText(message, "; it is made from the build name ");
-        appendQuoted(message, build.name, build.nameLength);
-        appendText(message, ": shorten the build name");
-    } else {
-        appendText(message, module.prefixLength > 0 ? "; shorten the path or the prefix"
-                                                    : "; shorten the path");
-    }
-    reportFinding(sink, blamedPlace(module, item), CheckId::DumpDescriptor, message);
+    const PlacedEntry& build = itemAt(module, BuildItem);
+    const std::uint64_t shorten = isGenerated(item) ? 2 : module.prefixLength > 0 ? 1 : 0;
+    report(sink, MessageId::DescriptorTooLong, blamedPlace(module, item), subjectOf(module, item),
+           static_cast<std::uint64_t>(length), static_cast<std::uint64_t>(MaxDescriptorLength),
+           shorten, escapedText(build.name, build.nameLength));
 }
 
 // What the tools make of the descriptor (tool_names.def): an error where a tool refuses the
@@ -121,27 +101,17 @@ void reportToolName(const DumpModule& module, const PlacedEntry& item, const cha
     const ToolName* row = findToolName(descriptor, length, exact);
     if (row == nullptr)
         return;
-    Message message;
-    clearMessage(message);
-    appendSubject(message, module, item);
-    if (exact) {
-        appendText(message, ": ");
-        appendText(message, row->proof);
-    } else {
-        appendText(message, ": the descriptor differs only in case from ");
-        appendQuoted(message, row->name, std::strlen(row->name));
-        appendText(message, ", which SMI defines: smilint -l 9 warns \"identifier ... differs "
-                            "from ... only in case\"");
-    }
-    const ToolVerdict verdict = exact ? row->exact : row->otherCase;
-    if (verdict == ToolVerdict::JsonFails) {
-        appendText(message, "; the module itself loads in every tool");
-        reportFindingAs(sink, blamedPlace(module, item), CheckId::DumpDescriptor, Severity::Warning,
-                        message);
-        return;
-    }
-    appendFix(message, module, item);
-    reportFinding(sink, blamedPlace(module, item), CheckId::DumpDescriptor, message);
+    const bool jsonOnly = (exact ? row->exact : row->otherCase) == ToolVerdict::JsonFails;
+    const SourcePlace place = blamedPlace(module, item);
+    if (exact)
+        report(sink, jsonOnly ? MessageId::DescriptorOfToolsJsonOnly : MessageId::DescriptorOfTools,
+               place, subjectOf(module, item), row->proof, fixOf(module, item));
+    else
+        report(sink,
+               jsonOnly ? MessageId::DescriptorCaseOfSmiNameJsonOnly
+                        : MessageId::DescriptorCaseOfSmiName,
+               place, subjectOf(module, item), escapedText(row->name, std::strlen(row->name)),
+               fixOf(module, item));
 }
 
 // The descriptor as SMIv2 and the tools take it: at most 64 characters, a lower-case letter and
@@ -152,23 +122,16 @@ void reportDescriptorFaults(const DumpModule& module, const PlacedEntry& item,
         reportTooLong(module, item, length, sink);
         return;
     }
-    const char* fault = nullptr;
-    if (!isDescriptorText(descriptor, length))
-        fault =
-            length == 0 ? " is empty" : " is not a lower-case letter and then letters and digits";
-    else if (isReservedWord(descriptor, length))
-        fault = " is a keyword of MIB modules: every MIB compiler stops there";
-    if (fault == nullptr) {
+    MessageId fault = MessageId::DescriptorEmpty;
+    if (length > 0 && !isDescriptorText(descriptor, length))
+        fault = MessageId::DescriptorNotAWord;
+    else if (length > 0 && isReservedWord(descriptor, length))
+        fault = MessageId::DescriptorIsKeyword;
+    else if (length > 0) {
         reportToolName(module, item, descriptor, length, sink);
         return;
     }
-    Message message;
-    clearMessage(message);
-    appendSubject(message, module, item);
-    appendText(message, ": the descriptor");
-    appendText(message, fault);
-    appendFix(message, module, item);
-    reportFinding(sink, blamedPlace(module, item), CheckId::DumpDescriptor, message);
+    report(sink, fault, blamedPlace(module, item), subjectOf(module, item), fixOf(module, item));
 }
 
 void reportCollision(const DumpModule& module, const PlacedEntry& first, const PlacedEntry& again,
@@ -176,27 +139,13 @@ void reportCollision(const DumpModule& module, const PlacedEntry& first, const P
     // The generated items come last; the record that takes their name is the one to change.
     const PlacedEntry& at = isGenerated(again) ? first : again;
     const PlacedEntry& other = isGenerated(again) ? again : first;
-    Message message;
-    clearMessage(message);
-    appendSubject(message, module, at);
-    appendText(message, " has the descriptor of ");
-    appendSubject(message, module, other);
-    if (!isGenerated(other)) {
-        appendText(message, " (line ");
-        appendNumber(message, static_cast<std::int64_t>(other.line));
-        appendText(message, ")");
-    }
-    appendText(message, ", ignoring case: SMIv2 descriptors are one word without hyphens, so "
-                        "'_', '.' and '-' in a path and the case of a letter no longer tell "
-                        "names apart; rename ");
-    appendText(message, isGenerated(other) ? "the record" : "one of them");
-    reportFinding(sink, placeOf(at), CheckId::DumpCollision, message);
-    if (isGenerated(other))
-        return;
-    clearMessage(message);
-    appendSubject(message, module, other);
-    appendText(message, " is defined here");
-    reportNote(sink, placeOf(other), message);
+    Finding finding = makeFinding(sink, MessageId::DescriptorsCollide, placeOf(at),
+                                  {subjectOf(module, at), subjectOf(module, other),
+                                   static_cast<std::uint64_t>(other.line), isGenerated(other)});
+    if (!isGenerated(other))
+        addNote(finding, MessageId::DescriptorDefinedHere, placeOf(other),
+                {subjectOf(module, other)});
+    report(sink, std::move(finding));
 }
 
 // A descriptor made ahead of its lookup, so that its slot is on its way from memory meanwhile.
@@ -267,22 +216,11 @@ void reportModuleName(const DumpModule& module, const char* moduleName, bool nam
     if ((problem == nullptr && owner == nullptr) || namedByOption ||
         module.tree.entries.size() == 0)
         return;
-    Message message;
-    clearMessage(message);
-    appendText(message, "the module name ");
-    appendQuoted(message, moduleName, std::strlen(moduleName));
-    if (problem != nullptr) {
-        appendText(message, ", made from the enterprise and unit names, is not one SMIv2 allows (");
-        appendText(message, problem);
-        appendText(message, ")");
-    } else {
-        appendText(message, ", made from the enterprise and unit names, is the name of a "
-                            "standard module (shipped with ");
-        appendText(message, owner);
-        appendText(message, "): the tools would take one for the other");
-    }
-    appendText(message, "; give the module a name with -m NAME");
-    reportFinding(sink, placeOf(itemAt(module, 0)), CheckId::DumpModuleName, message);
+    const std::string name = escapedText(moduleName, std::strlen(moduleName));
+    if (problem != nullptr)
+        report(sink, MessageId::ModuleNameNotAllowed, placeOf(itemAt(module, 0)), name, problem);
+    else
+        report(sink, MessageId::ModuleNameIsStandard, placeOf(itemAt(module, 0)), name, owner);
 }
 
 // Children of the build node take arcs 1 up; a chosen conformance arc among them collides.
@@ -291,14 +229,7 @@ void reportConformanceArc(const DumpModule& module, std::int32_t arc, FindingSin
         const PlacedEntry& item = itemAt(module, index);
         if (item.parent != BuildItem || item.arc != arc || isGenerated(item))
             continue;
-        Message message;
-        clearMessage(message);
-        appendSubject(message, module, item);
-        appendText(message, " takes arc ");
-        appendNumber(message, arc);
-        appendText(message, " under the build node, the arc chosen for the conformance node; "
-                            "choose a free one with --conformance-arc (0 is never taken)");
-        reportFinding(sink, placeOf(item), CheckId::DumpConformanceArc, message);
+        report(sink, MessageId::ConformanceArcTaken, placeOf(item), subjectOf(module, item), arc);
         return;
     }
 }
@@ -307,12 +238,7 @@ void reportConformanceArc(const DumpModule& module, std::int32_t arc, FindingSin
 void reportWrappedArc(const DumpModule& module, const PlacedEntry& item, FindingSink& sink) {
     if (item.arc >= 0 || item.kind == PlacedKind::Header)
         return;
-    Message message;
-    clearMessage(message);
-    appendSubject(message, module, item);
-    appendText(message, " gets a negative arc: its parent has more than 2147483647 children; "
-                        "split the subtree");
-    reportFinding(sink, placeOf(item), CheckId::DumpArc, message);
+    report(sink, MessageId::ArcWraps, placeOf(item), subjectOf(module, item));
 }
 
 } // namespace

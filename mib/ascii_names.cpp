@@ -1,14 +1,6 @@
 // ASCII-only lower-casing and comparison, independent of the C library's locale.
 #include "ascii_names.h"
 
-namespace {
-
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-} // namespace
-
 void lowerCaseAscii(char* name) {
     for (; *name != '\0'; ++name)
         *name = lowerAscii(*name);

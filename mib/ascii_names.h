@@ -3,6 +3,10 @@
 
 #include <cstddef>
 
+inline char lowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 void lowerCaseAscii(char* name);
 
 bool equalIgnoringAsciiCase(const char* left, std::size_t leftLength, const char* right,

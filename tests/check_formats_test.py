@@ -97,6 +97,18 @@ def main():
         for result in results:
             if ids[result["ruleIndex"]] != result["ruleId"] or not result["locations"]:
                 failures.append(f"SARIF result: {result}")
+            # The message by id, from the rule's messageStrings, gives the message's text.
+            message = result["message"]
+            strings = rules[result["ruleIndex"]]["messageStrings"]
+            if message["id"] not in strings:
+                failures.append(f"SARIF message id {message['id']} not in {result['ruleId']}")
+            else:
+                template = strings[message["id"]]["text"].replace("{{", "\0").replace("}}", "\1")
+                filled = re.sub(r"\{(\d+)\}", lambda m: message["arguments"][int(m.group(1))],
+                                template).replace("\0", "{").replace("\1", "}")
+                if filled != message["text"]:
+                    failures.append(f"SARIF message {message['id']}: {filled!r} against "
+                                    f"{message['text']!r}")
         if len(results) != len(expected):
             failures.append(f"SARIF holds {len(results)} results, the text {len(expected)}")
         for (path, *_), result in zip(expected, results):

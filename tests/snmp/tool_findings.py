@@ -6,6 +6,7 @@ object it drops or holds without a type, or that it loads everything as placed. 
 net-snmp 5.9.3, libsmi 0.4.8, pysmi 0.3.2 with pysnmp 4.4.12 and the npm module net-snmp 3.29.2.
 """
 
+import os
 import re
 
 ENTERPRISES = "1.3.6.1.4.1"
@@ -279,13 +280,21 @@ PROOFS = {
     },
 }
 
-# travix-check's names for what it finds; the two warnings are what a strict tool reports while
-# every name still resolves.
-CHECKS = ("duplicate-name", "empty-name", "hyphen-name", "upper-case-start", "digit-start",
-          "invalid-character", "reserved-word", "negative-arc", "shadows-header", "run-stopped",
-          "line-too-long", "scan-error", "unknown-type", "names-open-node", "long-name",
-          "counter64", "number-wraps", "number-text", "smi-name", "tool-code-name")
-WARNINGS = ("long-name", "counter64", "number-text")
+
+
+def read_checks():
+    """travix-check's checks and their severities, from its table (check/checks.def)."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "check",
+                        "checks.def")
+    with open(path) as handle:
+        table = handle.read()
+    return re.findall(r'^CHECK\(\w+, "([a-z0-9-]+)", (Error|Warning)', table, re.MULTILINE)
+
+
+# travix-check's names for what it finds; the warnings are what a strict tool reports while every
+# name still resolves.
+CHECKS = tuple(name for name, _ in read_checks())
+WARNINGS = tuple(name for name, severity in read_checks() if severity == "Warning")
 # Proofs of a check that is an error only where a tool misplaces an object: an object org is
 # placed right by every tool, so its finding is a warning.
 WARNING_PROOFS = ("smi-name-rfc1155",)
