@@ -100,16 +100,47 @@ void reportTooLong(const DumpModule& module, const ModuleItem& item, std::size_t
     appendText(message, ": the descriptor is ");
     appendNumber(message, static_cast<std::int64_t>(length));
     appendText(message, " characters, more than the 64 SMIv2 allows");
-    if (isGenerated(item)) {
-        const ModuleItem& build = itemAt(module, BuildItem);
-        appendText(message, "; it is made from the build name ");
-        appendQuoted(message, build.name, build.nameLength);
-        appendText(message, ": shorten the build name");
-    } else {
-        appendText(message, module.prefixLength > 0 ? "; shorten the path or the prefix"
-                                                    : "; shorten the path");
+    appendText(message,
+               module.prefixLength > 0 ? "; shorten the path or the prefix" : "; shorten the path");
+    reportFinding(sink, placeOf(item), CheckId::DumpDescriptor, message);
+}
+
+// The conformance statements' descriptors are the build's with a word added: one error at the
+// build record, for the longest of them, says how short the build's descriptor must be. A build
+// descriptor too long itself has its own error, which covers them.
+void reportConformanceTooLong(const DumpModule& module, FindingSink& sink) {
+    const ModuleItem& build = itemAt(module, BuildItem);
+    char buildDescriptor[DescriptorBufferSize];
+    const std::size_t buildLength = descriptorOf(module, build, buildDescriptor);
+    char longest[DescriptorBufferSize];
+    std::size_t longestLength = 0;
+    for (std::size_t index = module.itemCount; index > BuildItem + 1; --index) {
+        const ModuleItem& item = itemAt(module, index - 1);
+        if (!isGenerated(item))
+            break;
+        char descriptor[DescriptorBufferSize];
+        const std::size_t length = descriptorOf(module, item, descriptor);
+        if (length > longestLength) {
+            std::memcpy(longest, descriptor, length);
+            longestLength = length;
+        }
     }
-    reportFinding(sink, blamedPlace(module, item), CheckId::DumpDescriptor, message);
+    if (buildLength > MaxDescriptorLength || longestLength <= MaxDescriptorLength)
+        return;
+    Message message;
+    clearMessage(message);
+    appendSubject(message, module, build);
+    appendText(message, ": travix-dump names its conformance statements after it, and ");
+    appendQuoted(message, longest, longestLength);
+    appendText(message, " is ");
+    appendNumber(message, static_cast<std::int64_t>(longestLength));
+    appendText(message, " characters, more than the 64 SMIv2 allows; shorten the build name");
+    appendText(message, module.prefixLength > 0 ? " or the prefix" : "");
+    appendText(message, " to a descriptor of at most ");
+    appendNumber(message,
+                 static_cast<std::int64_t>(MaxDescriptorLength - (longestLength - buildLength)));
+    appendText(message, " characters");
+    reportFinding(sink, placeOf(build), CheckId::DumpDescriptor, message);
 }
 
 // What the tools make of the descriptor (tool_names.def): an error where a tool refuses the
@@ -149,7 +180,8 @@ void reportToolName(const DumpModule& module, const ModuleItem& item, const char
 void reportDescriptorFaults(const DumpModule& module, const ModuleItem& item,
                             const char* descriptor, std::size_t length, FindingSink& sink) {
     if (length > MaxDescriptorLength) {
-        reportTooLong(module, item, length, sink);
+        if (!isGenerated(item))
+            reportTooLong(module, item, length, sink);
         return;
     }
     const char* fault = nullptr;
@@ -237,6 +269,8 @@ bool reportDescriptors(const DumpModule& module, FindingSink& sink) {
         const ModuleItem& item = itemAt(module, index);
         const Ahead& now = ahead[index & (LookAhead - 1)];
         reportDescriptorFaults(module, item, now.descriptor, now.length, sink);
+        if (index == BuildItem)
+            reportConformanceTooLong(module, sink);
         const std::uint64_t tag = now.hash >> 32 << 32;
         std::size_t slot = now.hash & (slotCount - 1);
         for (; slots[slot] != Empty; slot = (slot + 1) & (slotCount - 1)) {
