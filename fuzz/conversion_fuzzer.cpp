@@ -486,12 +486,12 @@ int runDump(const Workspace& space, const char* format, std::string& out, std::s
 }
 
 // travix's names made into one word after the prefix: "if-table-x" is "ifTableX", "zvIfTableX"
-// with the prefix "zv".
+// with the prefix "zv". A header name keeps its '.' and '_' in travix's MIB; they part words too.
 std::string oneWord(const std::string& name, const std::string& prefix) {
     std::string word = prefix;
     bool capital = !prefix.empty();
     for (char c : name) {
-        if (c == '-') {
+        if (c == '-' || c == '.' || c == '_') {
             capital = !word.empty();
             continue;
         }
