@@ -92,6 +92,34 @@ void reportTooLong(const DumpModule& module, const PlacedEntry& item, std::size_
            shorten, escapedText(build.name, build.nameLength));
 }
 
+// The conformance statements' descriptors are the build's with a word added: one error at the
+// build record, for the longest of them, says how short the build's descriptor must be. A build
+// descriptor too long itself has its own error, which covers them.
+void reportConformanceTooLong(const DumpModule& module, FindingSink& sink) {
+    const PlacedEntry& build = itemAt(module, BuildItem);
+    char buildDescriptor[DescriptorBufferSize];
+    const std::size_t buildLength = descriptorOf(module, build, buildDescriptor);
+    char longest[DescriptorBufferSize];
+    std::size_t longestLength = 0;
+    for (std::size_t index = module.tree.entries.size(); index > BuildItem + 1; --index) {
+        const PlacedEntry& item = itemAt(module, index - 1);
+        if (!isGenerated(item))
+            break;
+        char descriptor[DescriptorBufferSize];
+        const std::size_t length = descriptorOf(module, item, descriptor);
+        if (length > longestLength) {
+            std::memcpy(longest, descriptor, length);
+            longestLength = length;
+        }
+    }
+    if (buildLength > MaxDescriptorLength || longestLength <= MaxDescriptorLength)
+        return;
+    report(sink, MessageId::ConformanceTooLong, placeOf(build), subjectOf(module, build),
+           escapedText(longest, longestLength), static_cast<std::uint64_t>(longestLength),
+           static_cast<std::uint64_t>(MaxDescriptorLength), module.prefixLength > 0,
+           static_cast<std::uint64_t>(MaxDescriptorLength - (longestLength - buildLength)));
+}
+
 // What the tools make of the descriptor (tool_names.def): an error where a tool refuses the
 // module, misplaces an object or smilint warns; a warning where only pysmi's JSON document
 // cannot be written.
@@ -119,7 +147,8 @@ void reportToolName(const DumpModule& module, const PlacedEntry& item, const cha
 void reportDescriptorFaults(const DumpModule& module, const PlacedEntry& item,
                             const char* descriptor, std::size_t length, FindingSink& sink) {
     if (length > MaxDescriptorLength) {
-        reportTooLong(module, item, length, sink);
+        if (!isGenerated(item))
+            reportTooLong(module, item, length, sink);
         return;
     }
     MessageId fault = MessageId::DescriptorEmpty;
@@ -186,6 +215,8 @@ bool reportDescriptors(const DumpModule& module, FindingSink& sink) {
         const PlacedEntry& item = itemAt(module, index);
         const Ahead& now = ahead[index & (LookAhead - 1)];
         reportDescriptorFaults(module, item, now.descriptor, now.length, sink);
+        if (index == BuildItem)
+            reportConformanceTooLong(module, sink);
         const std::uint64_t tag = now.hash >> 32 << 32;
         std::size_t slot = now.hash & (slotCount - 1);
         for (; slots[slot] != Empty; slot = (slot + 1) & (slotCount - 1)) {

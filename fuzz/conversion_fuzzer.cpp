@@ -459,7 +459,7 @@ void checkAgreesWithConversion(const Workspace& space, const Outcome& run, bool 
 // Runs travix-dump in process on the definition file, writing `output` when one is named; its
 // status, output and findings.
 int runDump(const Workspace& space, const char* format, std::string& out, std::string& err,
-            const std::string* output = nullptr) {
+            const std::string* output = nullptr, const std::string& prefix = "") {
     std::FILE* outFile = std::tmpfile();
     std::FILE* errFile = std::tmpfile();
     if (outFile == nullptr || errFile == nullptr)
@@ -468,6 +468,10 @@ int runDump(const Workspace& space, const char* format, std::string& out, std::s
     if (output != nullptr) {
         words.push_back("-o");
         words.push_back(*output);
+    }
+    if (!prefix.empty()) {
+        words.push_back("-p");
+        words.push_back(prefix);
     }
     words.push_back(space.definitionPath);
     std::vector<char*> argv;
@@ -481,12 +485,13 @@ int runDump(const Workspace& space, const char* format, std::string& out, std::s
     return status;
 }
 
-// travix's names made into one word: "if-table-x" is "ifTableX".
-std::string oneWord(const std::string& name) {
-    std::string word;
-    bool capital = false;
+// travix's names made into one word after the prefix: "if-table-x" is "ifTableX", "zvIfTableX"
+// with the prefix "zv". A header name keeps its '.' and '_' in travix's MIB; they part words too.
+std::string oneWord(const std::string& name, const std::string& prefix) {
+    std::string word = prefix;
+    bool capital = !prefix.empty();
     for (char c : name) {
-        if (c == '-') {
+        if (c == '-' || c == '.' || c == '_') {
             capital = !word.empty();
             continue;
         }
@@ -516,13 +521,14 @@ std::set<std::string> workspaceFiles(const Workspace& space) {
 
 // -o writes what standard output gets, and nothing else beside it; a name of the definition file
 // is refused with nothing written or removed.
-void checkDumpOutputFile(const Workspace& space, const std::string& listing) {
+void checkDumpOutputFile(const Workspace& space, const std::string& listing,
+                         const std::string& warnings) {
     const std::set<std::string> before = workspaceFiles(space);
     const std::string target = space.directory + "/dump.txt";
     std::string out;
     std::string findings;
     require(runDump(space, "identifiers", out, findings, &target) == 0 && out.empty() &&
-                findings.empty(),
+                findings == warnings,
             "travix-dump -o writes what it lists", findings);
     std::FILE* file = std::fopen(target.c_str(), "rb");
     require(file != nullptr, "travix-dump -o makes its file", target);
@@ -544,18 +550,45 @@ void checkDumpOutputFile(const Workspace& space, const std::string& listing) {
                 "travix-dump refuses every name of the definition file as -o's", *name);
 }
 
+// Every descriptor of pysmi's JSON document with its OID: the same as the identifier listing's.
+void checkJsonOids(const std::string& document, const std::string& listing) {
+    std::map<std::string, std::string> listed;
+    std::istringstream lines(listing);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string module, name, kind, oid;
+        if (fields >> module >> name >> kind >> oid && module != "#")
+            listed[name] = oid;
+    }
+    const nlohmann::json parsed = nlohmann::json::parse(document, nullptr, false);
+    require(!parsed.is_discarded() && parsed.is_object(), "the JSON document parses", document);
+    std::map<std::string, std::string> documented;
+    for (const auto& [name, entry] : parsed.items())
+        if (entry.is_object() && entry.contains("oid") && entry["oid"].is_string())
+            documented[name] = entry["oid"].get<std::string>();
+    require(documented == listed, "the JSON document gives every name the listing's OID",
+            document + "\n" + listing);
+}
+
+// travix-dump with the prefix (none when empty): it refuses with errors and writes nothing, or
+// writes every form, with warnings at most, listing every node and object of travix's MIB under
+// the name travix gives it at travix's OID.
 void checkDumpAgreesWithConversion(const Workspace& space, const Outcome& run,
-                                   const PlacedTree& mibOids) {
+                                   const PlacedTree& mibOids, const std::string& prefix) {
     std::string listing;
     std::string findings;
-    const int status = runDump(space, "identifiers", listing, findings);
+    const int status = runDump(space, "identifiers", listing, findings, nullptr, prefix);
     require(status == 0 || status == 1, "travix-dump writes or refuses", findings);
     if (status == 1) {
         require(listing.empty() && findings.find(": error: ") != std::string::npos,
                 "a refused module has errors and no output", findings + listing);
         return;
     }
-    require(findings.empty(), "a module written has no findings", findings);
+    // Only a warning (pysmi's JSON generator alone fails on the name) lets a module be written.
+    require(findings.find(": error: ") == std::string::npos,
+            "a module written has no errors, warnings at most", findings);
+    const std::string warnings = findings;
     const std::map<std::string, std::string> expected = travixOids(mibOids);
     std::map<std::string, std::string> listed;
     std::istringstream lines(listing);
@@ -577,15 +610,19 @@ void checkDumpAgreesWithConversion(const Workspace& space, const Outcome& run,
             "travix-dump lists every node and object of travix's MIB", listing + "\n" + run.mib);
     for (const auto& [oid, name] : expected) {
         const auto found = listed.find(oid);
-        require(found != listed.end() && found->second == oneWord(name),
+        require(found != listed.end() && found->second == oneWord(name, prefix),
                 "travix-dump gives each name travix's OID", oid + " " + name + "\n" + listing);
     }
     for (const char* format : {"smiv2", "tree", "json"}) {
         std::string out;
-        require(runDump(space, format, out, findings) == 0 && !out.empty() && findings.empty(),
-                "every form is written", format);
+        require(runDump(space, format, out, findings, nullptr, prefix) == 0 && !out.empty() &&
+                    findings == warnings,
+                "every form is written, with the same warnings", format + findings);
+        if (std::strcmp(format, "json") == 0)
+            checkJsonOids(out, listing);
     }
-    checkDumpOutputFile(space, listing);
+    if (prefix.empty())
+        checkDumpOutputFile(space, listing, warnings);
 }
 
 // The names travix's MIB defines, in its order, read from its lines alone: a node's line is
@@ -679,7 +716,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PlacedTree mibOids;
     readTravixMib(mibOids, first.mib.data(), first.mib.size());
     require(!mibOids.full, "travix's MIB is read whole", first.mib);
-    checkDumpAgreesWithConversion(space, first, mibOids);
+    checkDumpAgreesWithConversion(space, first, mibOids, "");
+    // And with a prefix, which makes other names descriptors: for every other input, so the
+    // run stays quick.
+    if (size % 2 == 1)
+        checkDumpAgreesWithConversion(space, first, mibOids, "zv");
     checkTreeAgreesWithMib(space, first, mibOids);
     require(first.console.compare(bannerLength, std::string::npos, model.console) == 0,
             "the console matches the rules", first.console + "\n---- expected:\n" + model.console);

@@ -15,14 +15,17 @@ as a node with an object below it and once as an object, in a copy of a module t
   npm       the npm module net-snmp's module store: the OIDs as above.
 Prints one line a name that any tool does not take silently at the right OIDs:
   NAME<TAB>libsmi|net-snmp|pysnmp|json|npm verdicts
-and, with --check FILE (dump/tool_names.def), compares the verdicts with the table travix's
-programs keep, and exits 1 where they differ. Exits 77 when a tool is missing. Slow (some minutes):
-run by hand after a tool changes, and by the test of the table with --sample.
+With --check FILE (dump/tool_names.def) it measures the table's rows instead: each row's name as
+spelt (where it is a descriptor) and in another case, as a node and as an object, and exits 1
+where the worst the tools do differs from the row's verdict. Exits 77 when a tool is missing.
+Slow (some minutes): run by hand after a tool changes; the test of the table (ctest -L slow)
+checks --sample N rows a run, picked anew each run from --seed (printed, to repeat a run).
 """
 
 import argparse
 import json
 import os
+import random
 import re
 import shutil
 import subprocess
@@ -344,12 +347,68 @@ def measure_names(names, args, python, group=64):
     return table
 
 
+VERDICTS = ["Takes", "JsonFails", "Warns", "Refuses", "Misplaces"]  # from mildest
+
+
+def verdict_of(said):
+    """The table's word for what the tools said of one trial."""
+    if any(text.startswith("misplaces") or "; misplaces" in text for text in said.values()):
+        return "Misplaces"
+    if any(text.startswith("refuses") for text in said.values()):
+        return "Refuses"
+    if said.get("libsmi") or said.get("net-snmp"):
+        return "Warns"
+    return "JsonFails" if said.get("json") else "Takes"
+
+
+def table_rows(path):
+    """(name, verdict as spelt, verdict in another case) of every TOOL_NAME row."""
+    with open(path) as handle:
+        text = handle.read()
+    return re.findall(r'^TOOL_NAME\("(\w+)", (\w+), (\w+),', text, re.MULTILINE)
+
+
+def other_spelling(name):
+    """A descriptor that differs from the name only in case: Bits gives bits, bits gives bITS."""
+    lowered = name[:1].lower() + name[1:]
+    return lowered if lowered != name else other_case(name)
+
+
+def check_table(rows, args, python):
+    """Measures each row's name as spelt and in another case; the rows that the tools belie."""
+    counter = iter(range(10 ** 9))
+    asked = []  # (row, which, descriptor)
+    for row in rows:
+        name, exact, _ = row
+        if re.fullmatch(r"[a-z][A-Za-z0-9]*", name):
+            asked.append((row, "exact", name))
+        asked.append((row, "other", other_spelling(name)))
+    trials = [Trial(os.path.join(args.work, f"c{next(counter)}"), [descriptor], nodes)
+              for _, _, descriptor in asked for nodes in (True, False)]
+    verdicts = measure(trials, args, python, ALL_TOOLS)
+    wrong = []
+    for number, (row, which, descriptor) in enumerate(asked):
+        pair = verdicts[2 * number:2 * number + 2]
+        worst = max((verdict_of(said) for said in pair), key=VERDICTS.index)
+        table = row[1] if which == "exact" else row[2]
+        status = "ok" if worst == table else "DIFFERS"
+        print(f"{status} {row[0]} as {descriptor}: tools {worst}, table {table}")
+        if worst != table:
+            for said, where in zip(pair, ("node", "object")):
+                print(f"    {where}: " + "; ".join(f"{t}: {v[:200]}" for t, v in said.items() if v))
+            wrong.append(row[0])
+    return wrong
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--mib-dirs", required=True, help="the SNMPv2 module texts")
     parser.add_argument("--node-modules", required=True)
     parser.add_argument("--work", required=True)
     parser.add_argument("--names", nargs="*", help="these names only (default: from the tools)")
+    parser.add_argument("--check", metavar="FILE", help="re-prove the rows of dump/tool_names.def")
+    parser.add_argument("--sample", type=int, default=0, help="with --check: this many rows")
+    parser.add_argument("--seed", type=int, help="with --sample: which rows (default: new)")
     args = parser.parse_args()
     python = python_with("pysmi", "pysnmp")
     env = dict(os.environ, NODE_PATH=args.node_modules)
@@ -360,6 +419,15 @@ def main():
         return SKIPPED
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)
+    if args.check:
+        rows = table_rows(args.check)
+        if args.sample and args.sample < len(rows):
+            seed = args.seed if args.seed is not None else random.randrange(10 ** 6)
+            print(f"# {args.sample} of {len(rows)} rows, --seed {seed}")
+            rows = random.Random(seed).sample(rows, args.sample)
+        wrong = check_table(rows, args, python)
+        print(f"{len(rows)} rows measured, {len(wrong)} differ from the table: {' '.join(wrong)}")
+        return 1 if wrong else 0
     words = args.names or candidate_names(python, args.mib_dirs, os.path.join(args.work, "probe"))
     names = sorted({form for word in words for form in descriptor_forms(word)})
     print(f"# {len(words)} words, {len(names)} descriptors", file=sys.stderr)
