@@ -8,8 +8,10 @@
 #include "descriptors.h"
 #include "tool_names.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -177,66 +179,61 @@ void reportCollision(const DumpModule& module, const PlacedEntry& first, const P
     report(sink, std::move(finding));
 }
 
-// A descriptor made ahead of its lookup, so that its slot is on its way from memory meanwhile.
-struct Ahead {
-    char descriptor[DescriptorBufferSize];
-    std::size_t length;
-    std::uint64_t hash;
-};
-
-constexpr std::size_t LookAhead = 8; // a power of two
-
-// Holds every descriptor to the rules and looks it up among those before it. A slot holds an
-// item's index and 32 bits of its hash, so that only a likely match is made again and compared.
-// The table is far larger than any cache: each lookup is a wait for memory, which looking
-// LookAhead items ahead overlaps.
-bool reportDescriptors(const DumpModule& module, FindingSink& sink) {
-    std::size_t slotCount = 1024;
-    while (slotCount < 2 * module.tree.entries.size())
-        slotCount *= 2;
-    std::uint64_t* slots = static_cast<std::uint64_t*>(std::malloc(slotCount * sizeof *slots));
-    Ahead* ahead = static_cast<Ahead*>(std::malloc(LookAhead * sizeof(Ahead)));
-    if (slots == nullptr || ahead == nullptr) {
-        std::free(slots);
-        std::free(ahead);
-        return false;
+// The items whose descriptor, ignoring case, is that of an item before them, each with the first
+// such item, in the items' order. Found by sorting the descriptors' folded hashes with the items'
+// indices, which the module's names make again where two hashes meet: no table of descriptors is
+// kept, and the sort reads memory in order.
+std::vector<std::pair<std::uint32_t, std::uint32_t>> findCollisions(const DumpModule& module) {
+    const std::size_t count = module.tree.entries.size();
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> hashes(count);
+    for (std::size_t index = 0; index < count; ++index) {
+        char descriptor[DescriptorBufferSize];
+        const std::size_t length = descriptorOf(module, itemAt(module, index), descriptor);
+        hashes[index] = {hashIgnoringCase(descriptor, length), static_cast<std::uint32_t>(index)};
     }
-    constexpr std::uint64_t Empty = ~std::uint64_t{0};
-    std::memset(slots, 0xff, slotCount * sizeof *slots);
-    const auto prepare = [&](std::size_t index) {
-        Ahead& next = ahead[index & (LookAhead - 1)];
-        next.length = descriptorOf(module, itemAt(module, index), next.descriptor);
-        next.hash = hashIgnoringCase(next.descriptor, next.length);
-        __builtin_prefetch(&slots[next.hash & (slotCount - 1)]);
-    };
-    for (std::size_t index = 0; index < module.tree.entries.size() && index < LookAhead; ++index)
-        prepare(index);
+    std::sort(hashes.begin(), hashes.end());
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> collisions;
+    for (std::size_t from = 0; from < count;) {
+        std::size_t to = from + 1;
+        while (to < count && hashes[to].first == hashes[from].first)
+            ++to;
+        // Within one hash, in the items' order: each is compared with the first ones before it.
+        for (std::size_t at = from + 1; at < to; ++at) {
+            char descriptor[DescriptorBufferSize];
+            const std::size_t length =
+                descriptorOf(module, itemAt(module, hashes[at].second), descriptor);
+            for (std::size_t before = from; before < at; ++before) {
+                char other[DescriptorBufferSize];
+                const std::size_t otherLength =
+                    descriptorOf(module, itemAt(module, hashes[before].second), other);
+                if (equalIgnoringAsciiCase(other, otherLength, descriptor, length)) {
+                    collisions.emplace_back(hashes[at].second, hashes[before].second);
+                    break;
+                }
+            }
+        }
+        from = to;
+    }
+    std::sort(collisions.begin(), collisions.end());
+    return collisions;
+}
+
+// Holds every descriptor to the rules and reports those that another before it takes.
+bool reportDescriptors(const DumpModule& module, FindingSink& sink) {
+    const std::vector<std::pair<std::uint32_t, std::uint32_t>> collisions = findCollisions(module);
+    auto collision = collisions.begin();
     for (std::size_t index = 0; index < module.tree.entries.size(); ++index) {
         const PlacedEntry& item = itemAt(module, index);
-        const Ahead& now = ahead[index & (LookAhead - 1)];
-        reportDescriptorFaults(module, item, now.descriptor, now.length, sink);
+        char descriptor[DescriptorBufferSize];
+        const std::size_t length = descriptorOf(module, item, descriptor);
+        reportDescriptorFaults(module, item, descriptor, length, sink);
         if (index == BuildItem)
             reportConformanceTooLong(module, sink);
-        const std::uint64_t tag = now.hash >> 32 << 32;
-        std::size_t slot = now.hash & (slotCount - 1);
-        for (; slots[slot] != Empty; slot = (slot + 1) & (slotCount - 1)) {
-            if ((slots[slot] >> 32 << 32) != tag)
-                continue;
-            char before[DescriptorBufferSize];
-            const std::size_t beforeLength =
-                descriptorOf(module, itemAt(module, slots[slot] & 0xffffffffu), before);
-            if (equalIgnoringAsciiCase(before, beforeLength, now.descriptor, now.length))
-                break;
+        if (collision != collisions.end() && collision->first == index) {
+            reportCollision(module, itemAt(module, collision->second), item, sink);
+            ++collision;
         }
-        if (slots[slot] == Empty)
-            slots[slot] = tag | index;
-        else
-            reportCollision(module, itemAt(module, slots[slot] & 0xffffffffu), item, sink);
-        if (index + LookAhead < module.tree.entries.size())
-            prepare(index + LookAhead);
     }
-    std::free(ahead);
-    std::free(slots);
     return true;
 }
 

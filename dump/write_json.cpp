@@ -1,152 +1,137 @@
 // The module as pysmi's JSON document: the imports, then one member a definition in the order of
-// the SMIv2 module, each with its OID, then "meta".
+// the SMIv2 module, each with its OID, then "meta". Each member is built and written in turn, so
+// that a module of a million objects is never held whole as a JSON value.
 #include "../check/json_text.h"
 #include "formats.h"
 #include "module_texts.h"
 #include "text_out.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
+#include <string>
+#include <utility>
 
 namespace {
 
-void putJsonString(MibStream& out, const char* text, std::size_t length) {
-    writeJsonString([&out](const char* bytes, std::size_t size) { appendBytes(out, bytes, size); },
-                    text, length);
+// Members stay in the order they are added, as pysmi writes them.
+using Json = nlohmann::ordered_json;
+
+// Any bytes as a JSON string: well-formed UTF-8 as it is, any other byte as the code point of its
+// value (the library refuses text that is not UTF-8).
+Json text(const char* bytes, std::size_t length) {
+    return Json(jsonSafeText(bytes, length));
 }
 
-void putJsonString(MibStream& out, const char* text) {
-    putJsonString(out, text, std::strlen(text));
+Json text(const char* bytes) {
+    return text(bytes, std::strlen(bytes));
 }
 
-// `"key": "value"`, after the indentation, with a comma before the line end unless it is last.
-void putMemberBytes(MibStream& out, const char* indent, const char* key, const char* value,
-                    std::size_t length, bool last = false) {
-    putText(out, indent);
-    putJsonString(out, key);
-    putText(out, ": ");
-    putJsonString(out, value, length);
+std::string descriptorText(const DumpModule& module, const PlacedEntry& item) {
+    char descriptor[DescriptorBufferSize];
+    return std::string(descriptor, descriptorOf(module, item, descriptor));
+}
+
+// What every definition starts with: its name and OID.
+Json definition(const DumpModule& module, std::uint32_t index) {
+    char oid[OidTextSize];
+    const std::size_t oidLength = oidText(module, index, oid);
+    return Json{{"name", text(descriptorText(module, itemAt(module, index)).c_str())},
+                {"oid", std::string(oid, oidLength)}};
+}
+
+// Writes `"key": value` as the member it is of the document's top object, indented as a whole
+// document's dump would indent it: the value is dumped inside an object of its own, whose braces
+// are cut off.
+void putMember(MibStream& out, const std::string& key, const Json& value, bool last = false) {
+    const Json wrapper{{jsonSafeText(key.data(), key.size()), value}};
+    const std::string dumped = wrapper.dump(2, ' ', false, Json::error_handler_t::replace);
+    // "{\n" ... "\n}"
+    putText(out, dumped.data() + 2, dumped.size() - 4);
     putText(out, last ? "\n" : ",\n");
 }
 
-void putMember(MibStream& out, const char* indent, const char* key, const char* value,
-               bool last = false) {
-    putMemberBytes(out, indent, key, value, std::strlen(value), last);
+Json imports(const DumpModule& module) {
+    const ModuleImports used = moduleImports(module);
+    Json smi = Json::array({"MODULE-IDENTITY"});
+    if (used.objects)
+        smi.push_back("OBJECT-TYPE");
+    if (used.integer32)
+        smi.push_back("Integer32");
+    if (used.counter64)
+        smi.push_back("Counter64");
+    smi.push_back("enterprises");
+    Json result{{"class", "imports"}};
+    if (used.objects)
+        result["SNMPv2-CONF"] = Json::array({"MODULE-COMPLIANCE", "OBJECT-GROUP"});
+    result["SNMPv2-SMI"] = std::move(smi);
+    return result;
 }
 
-void putDescriptorKey(MibStream& out, const DumpModule& module, const PlacedEntry& item) {
-    putText(out, "  ");
-    char descriptor[DescriptorBufferSize];
-    const std::size_t length = descriptorOf(module, item, descriptor);
-    putJsonString(out, descriptor, length);
-    putText(out, ": {\n");
-    putMemberBytes(out, "    ", "name", descriptor, length);
-}
-
-void putImports(const DumpModule& module, MibStream& out) {
-    const ModuleImports imports = moduleImports(module);
-    const bool objects = imports.objects;
-    const bool integer32 = imports.integer32;
-    const bool counter64 = imports.counter64;
-    putText(out, "  \"imports\": {\n    \"class\": \"imports\",\n");
-    if (objects)
-        putText(out, "    \"SNMPv2-CONF\": [\n      \"MODULE-COMPLIANCE\",\n"
-                     "      \"OBJECT-GROUP\"\n    ],\n");
-    putText(out, "    \"SNMPv2-SMI\": [\n      \"MODULE-IDENTITY\"");
-    if (objects)
-        putText(out, ",\n      \"OBJECT-TYPE\"");
-    if (integer32)
-        putText(out, ",\n      \"Integer32\"");
-    if (counter64)
-        putText(out, ",\n      \"Counter64\"");
-    putText(out, ",\n      \"enterprises\"\n    ]\n  },\n");
-}
-
-void putOid(MibStream& out, const DumpModule& module, std::uint32_t index) {
-    char oid[OidTextSize];
-    putMemberBytes(out, "    ", "oid", oid, oidText(module, index, oid));
-}
-
-void putModuleIdentity(const DumpInput& input, MibStream& out) {
-    const DumpModule& module = *input.module;
-    putDescriptorKey(out, module, itemAt(module, BuildItem));
-    putOid(out, module, BuildItem);
-    putText(out, "    \"class\": \"moduleidentity\",\n    \"revisions\": [\n      {\n");
+Json moduleIdentity(const DumpInput& input) {
+    Json result = definition(*input.module, BuildItem);
+    result["class"] = "moduleidentity";
     // pysmi writes the revision's date in a form of its own.
     char date[48];
     std::snprintf(date, sizeof date, "%04lld-%02d-%02d %02d:%02d",
                   static_cast<long long>(input.date.year), input.date.month, input.date.day,
                   input.date.hour, input.date.minute);
-    putMember(out, "        ", "revision", date);
-    putMember(out, "        ", "description", RevisionDescription, true);
-    putText(out, "      }\n    ],\n");
+    result["revisions"] =
+        Json::array({Json{{"revision", date}, {"description", RevisionDescription}}});
     char updated[32];
-    putMember(out, "    ", "lastupdated", moduleDateText(input.date, updated));
-    putMember(out, "    ", "organization", organizationText(input));
-    putMember(out, "    ", "contactinfo", contactText(input));
+    result["lastupdated"] = moduleDateText(input.date, updated);
+    result["organization"] = text(organizationText(input));
+    result["contactinfo"] = text(contactText(input));
     char description[ModuleTextSize];
-    putMember(out, "    ", "description", moduleDescription(input, description), true);
-    putText(out, "  },\n");
+    result["description"] = text(moduleDescription(input, description));
+    return result;
 }
 
-void putObject(const DumpInput& input, std::uint32_t index, MibStream& out) {
-    const DumpModule& module = *input.module;
-    const PlacedEntry& item = itemAt(module, index);
-    putDescriptorKey(out, module, item);
-    putOid(out, module, index);
-    putText(out, "    \"nodetype\": \"scalar\",\n    \"class\": \"objecttype\",\n"
-                 "    \"syntax\": {\n      \"type\": ");
-    putJsonString(out, syntaxOf(item.letter));
-    putText(out, ",\n      \"class\": \"type\"\n    },\n");
-    putMember(out, "    ", "maxaccess", maxAccessOf(item.letter));
-    putMember(out, "    ", "status", "current");
+Json object(const DumpInput& input, std::uint32_t index) {
+    const PlacedEntry& item = itemAt(*input.module, index);
+    Json result = definition(*input.module, index);
+    result["nodetype"] = "scalar";
+    result["class"] = "objecttype";
+    result["syntax"] = Json{{"type", syntaxOf(item.letter)}, {"class", "type"}};
+    result["maxaccess"] = maxAccessOf(item.letter);
+    result["status"] = "current";
     char description[ModuleTextSize];
-    putMember(out, "    ", "description", objectDescription(item, description), true);
-    putText(out, "  },\n");
+    result["description"] = text(objectDescription(item, description));
+    return result;
 }
 
-void putModuleReference(MibStream& out, const DumpInput& input, const char* member,
-                        const DumpModule& module, const PlacedEntry& item, bool moduleFirst) {
-    putText(out, "      {\n");
-    if (moduleFirst)
-        putMember(out, "        ", "module", input.moduleName);
-    char descriptor[DescriptorBufferSize];
-    putMemberBytes(out, "        ", member, descriptor, descriptorOf(module, item, descriptor),
-                   moduleFirst);
-    if (!moduleFirst)
-        putMember(out, "        ", "module", input.moduleName, true);
-    putText(out, "      }");
-}
-
-void putGroup(const DumpInput& input, std::uint32_t index, MibStream& out) {
+Json group(const DumpInput& input, std::uint32_t index) {
     const DumpModule& module = *input.module;
-    putDescriptorKey(out, module, itemAt(module, index));
-    putOid(out, module, index);
-    putText(out, "    \"class\": \"objectgroup\",\n    \"objects\": [\n");
-    const char* separator = "";
-    for (std::size_t at = 0; at < module.tree.entries.size(); ++at) {
-        if (itemAt(module, at).kind != PlacedKind::Object)
-            continue;
-        putText(out, separator);
-        putModuleReference(out, input, "object", module, itemAt(module, at), true);
-        separator = ",\n";
+    Json objects = Json::array();
+    for (const PlacedEntry& item : module.tree.entries) {
+        if (item.kind == PlacedKind::Object)
+            objects.push_back(Json{{"module", text(input.moduleName)},
+                                   {"object", text(descriptorText(module, item).c_str())}});
     }
-    putText(out, "\n    ],\n");
-    putMember(out, "    ", "status", "current");
-    putMember(out, "    ", "description", GroupDescription, true);
-    putText(out, "  },\n");
+    Json result = definition(module, index);
+    result["class"] = "objectgroup";
+    result["objects"] = std::move(objects);
+    result["status"] = "current";
+    result["description"] = GroupDescription;
+    return result;
 }
 
-void putCompliance(const DumpInput& input, std::uint32_t index, std::uint32_t group,
-                   MibStream& out) {
+Json compliance(const DumpInput& input, std::uint32_t index, std::uint32_t group) {
     const DumpModule& module = *input.module;
-    putDescriptorKey(out, module, itemAt(module, index));
-    putOid(out, module, index);
-    putText(out, "    \"class\": \"modulecompliance\",\n    \"modulecompliance\": [\n");
-    putModuleReference(out, input, "object", module, itemAt(module, group), false);
-    putText(out, "\n    ],\n");
-    putMember(out, "    ", "status", "current");
-    putMember(out, "    ", "description", ComplianceDescription, true);
-    putText(out, "  },\n");
+    Json result = definition(module, index);
+    result["class"] = "modulecompliance";
+    result["modulecompliance"] =
+        Json::array({Json{{"object", text(descriptorText(module, itemAt(module, group)).c_str())},
+                          {"module", text(input.moduleName)}}});
+    result["status"] = "current";
+    result["description"] = ComplianceDescription;
+    return result;
+}
+
+Json identity(const DumpModule& module, std::uint32_t index) {
+    Json result = definition(module, index);
+    result["class"] = "objectidentity";
+    return result;
 }
 
 } // namespace
@@ -154,38 +139,38 @@ void putCompliance(const DumpInput& input, std::uint32_t index, std::uint32_t gr
 void writeJson(const DumpInput& input, MibStream& out) {
     const DumpModule& module = *input.module;
     putText(out, "{\n");
-    putImports(module, out);
-    putModuleIdentity(input, out);
-    std::uint32_t group = NoPlacedEntry;
+    putMember(out, "imports", imports(module));
+    const auto key = [&module](std::uint32_t index) {
+        return descriptorText(module, itemAt(module, index));
+    };
+    putMember(out, key(BuildItem), moduleIdentity(input));
+    std::uint32_t groupIndex = NoPlacedEntry;
     for (std::size_t at = 0; at < module.tree.entries.size(); ++at) {
         const std::uint32_t index = static_cast<std::uint32_t>(at);
-        const PlacedEntry& item = itemAt(module, at);
-        switch (item.kind) {
+        switch (itemAt(module, at).kind) {
         case PlacedKind::Header:
-            if (index == BuildItem)
-                break;
-            [[fallthrough]];
+            if (index != BuildItem)
+                putMember(out, key(index), identity(module, index));
+            break;
         case PlacedKind::Node:
         case PlacedKind::Conformance:
-            putDescriptorKey(out, module, item);
-            putOid(out, module, index);
-            putText(out, "    \"class\": \"objectidentity\"\n  },\n");
+            putMember(out, key(index), identity(module, index));
             break;
         case PlacedKind::Object:
-            putObject(input, index, out);
+            putMember(out, key(index), object(input, index));
             break;
         case PlacedKind::Group:
-            group = index;
-            putGroup(input, index, out);
+            groupIndex = index;
+            putMember(out, key(index), group(input, index));
             break;
         case PlacedKind::Compliance:
-            putCompliance(input, index, group, out);
+            putMember(out, key(index), compliance(input, index, groupIndex));
             break;
         }
     }
-    putText(out,
-            "  \"meta\": {\n    \"comments\": [\n      \"Produced by travix-dump " TRAVIX_VERSION
-            "\"\n    ],\n");
-    putMember(out, "    ", "module", input.moduleName, true);
-    putText(out, "  }\n}\n");
+    putMember(out, "meta",
+              Json{{"comments", Json::array({"Produced by travix-dump " TRAVIX_VERSION})},
+                   {"module", text(input.moduleName)}},
+              true);
+    putText(out, "}\n");
 }
