@@ -35,6 +35,18 @@ for package in "${wanted[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+# A package that an installed one provides is there too: a Node.js build that carries its own npm
+# provides npm, and installing Debian's npm would remove it.
+provided=" $(dpkg-query -W -f='${Status}\t${Provides}\n' 2>/dev/null |
+    sed -n 's/^install ok installed\t//p' | tr ',' '\n' | sed 's/(.*//; s/:.*//' | tr -d ' ' |
+    tr '\n' ' ' || true) "
+still_missing=()
+for package in "${missing[@]}"; do
+    case "$provided" in *" $package "*) ;; *) still_missing+=("$package") ;; esac
+done
+missing=("${still_missing[@]}")
+[ ${#missing[@]} -eq 0 ] && exit 0
+
 if [ "$(id -u)" -eq 0 ]; then
     as_root=()
 elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then

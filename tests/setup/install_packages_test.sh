@@ -8,13 +8,24 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/bin"
 
-# dpkg-query reports the packages named in $work/installed as installed, and knows no others.
+# dpkg-query reports the packages named in $work/installed as installed, and knows no others;
+# asked for every package, it lists them with what $work/provides says each provides
+# ("package: name (= version), name").
 cat >"$work/bin/dpkg-query" <<'STUB'
 #!/usr/bin/env bash
 package=${!#}
+if [ "${package#-f}" != "$package" ]; then
+    while read -r name; do
+        provides=$(sed -n "s/^$name: //p" "$STUBS/provides")
+        printf 'install ok installed\t%s\n' "$provides"
+    done <"$STUBS/installed"
+    printf 'deinstall ok config-files\tgamma\n'
+    exit 0
+fi
 grep -qx "$package" "$STUBS/installed" || exit 1
 printf 'install ok installed'
 STUB
+printf 'node: nodejs-dev, alpha (= 1.2), delta\n' >"$work/provides"
 cat >"$work/bin/id" <<'STUB'
 #!/usr/bin/env bash
 echo "$FAKE_UID"
@@ -67,6 +78,8 @@ check "a user with sudo installs through it" 1000 yes "alpha" 0 "sudo
 $update
 sudo
 $install beta gamma" ""
+check "what an installed package provides is not installed again" 0 no "node beta" 0 "$update
+$install gamma" ""
 check "anyone else gets one line and a failure" 1000 no "gamma" 1 "" \
     "Missing packages; as root, run: apt-get update && apt-get install -y --no-install-recommends alpha beta"
 
