@@ -118,9 +118,10 @@ def prove_net_snmp(fail, where, mib, module, dumps, expected, mib_dirs, work):
     _, output, errors = run(base + ["-On"] + [f"{module}::{name}" for name in names], env=env)
     answers = [line.strip() for line in output.splitlines() if line.strip()]
     for position, name in enumerate(names):
-        answer = answers[position] if position < len(answers) else errors.strip()
-        if answer.lstrip(".") != expected[name]:
-            fail(where, f"snmptranslate -On {module}::{name} gives {answer}")
+        if position >= len(answers):
+            fail(where, f"snmptranslate -On {module}::{name}: no answer ({errors.strip()})")
+        elif answers[position].lstrip(".") != expected[name]:
+            fail(where, f"snmptranslate -On {module}::{name} gives {answers[position]}")
 
 
 def json_differences(ours, theirs):
