@@ -19,6 +19,8 @@ for list in "$@"; do
     fi
     while read -r package _; do
         case "$package" in '' | '#'*) continue ;; esac
+        # A package two lists name is asked for once.
+        case " ${wanted[*]} " in *" $package "*) continue ;; esac
         wanted+=("$package")
     done <"$file"
 done

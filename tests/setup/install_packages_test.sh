@@ -83,6 +83,17 @@ $install gamma" ""
 check "anyone else gets one line and a failure" 1000 no "gamma" 1 "" \
     "Missing packages; as root, run: apt-get update && apt-get install -y --no-install-recommends alpha beta"
 
+# A package named by two lists is asked for once.
+printf 'gamma\nepsilon\n' >"$work/second-list"
+: >"$work/installed"
+: >"$work/calls"
+STUBS=$work FAKE_UID=0 PATH="$work/bin:$PATH" bash "$installer" "$work/list" "$work/second-list" \
+    >/dev/null 2>&1
+if [ "$(tail -n 1 "$work/calls")" != "$install alpha beta gamma epsilon" ]; then
+    echo "FAILED: two lists: $(tail -n 1 "$work/calls")"
+    failures=$((failures + 1))
+fi
+
 STUBS=$work PATH="$work/bin:$PATH" bash "$installer" "$work/no-such-list" 2>/dev/null
 [ $? -eq 2 ] || { echo "FAILED: a missing list is not refused"; failures=$((failures + 1)); }
 
