@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The repository's pre-commit hook runs the built travix-check on staged *.def files: a clean file
 # passes, a file with an error stops the commit with the finding shown. Uses `pre-commit try-repo`
-# on this source tree, in a scratch repository; exits 77 (skipped) without pre-commit or git.
+# on this source tree, in a scratch repository; exits 77 (skipped) without pre-commit or git, or
+# when the source tree is not a git repository of its own (an unpacked source archive), which
+# try-repo needs.
 #   pre_commit_test.sh SOURCE_DIR BUILD_DIR WORK_DIR
 set -euo pipefail
 source_dir=$1 build_dir=$2 work=$3
@@ -11,6 +13,12 @@ for tool in pre-commit git; do
         exit 77
     fi
 done
+top=$(git -C "$source_dir" rev-parse --show-toplevel 2>/dev/null || true)
+if [ -z "$top" ] || [ "$(cd "$top" && pwd -P)" != "$(cd "$source_dir" && pwd -P)" ]; then
+    echo "skipped: $source_dir is not a git repository (an unpacked source archive?);" \
+        "pre-commit try-repo needs one"
+    exit 77
+fi
 rm -rf "$work"
 mkdir -p "$work/repo" "$work/cache"
 export PRE_COMMIT_HOME="$work/cache" PATH="$build_dir:$PATH"

@@ -19,6 +19,8 @@ for list in "$@"; do
     fi
     while read -r package _; do
         case "$package" in '' | '#'*) continue ;; esac
+        # A package two lists name is asked for once.
+        case " ${wanted[*]} " in *" $package "*) continue ;; esac
         wanted+=("$package")
     done <"$file"
 done
@@ -33,6 +35,18 @@ for package in "${wanted[@]}"; do
     status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
     [ "$status" = "install ok installed" ] || missing+=("$package")
 done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+# A package that an installed one provides is there too: a Node.js build that carries its own npm
+# provides npm, and installing Debian's npm would remove it.
+provided=" $(dpkg-query -W -f='${Status}\t${Provides}\n' 2>/dev/null |
+    sed -n 's/^install ok installed\t//p' | tr ',' '\n' | sed 's/(.*//; s/:.*//' | tr -d ' ' |
+    tr '\n' ' ' || true) "
+still_missing=()
+for package in "${missing[@]}"; do
+    case "$provided" in *" $package "*) ;; *) still_missing+=("$package") ;; esac
+done
+missing=("${still_missing[@]}")
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then

@@ -8,13 +8,24 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/bin"
 
-# dpkg-query reports the packages named in $work/installed as installed, and knows no others.
+# dpkg-query reports the packages named in $work/installed as installed, and knows no others;
+# asked for every package, it lists them with what $work/provides says each provides
+# ("package: name (= version), name").
 cat >"$work/bin/dpkg-query" <<'STUB'
 #!/usr/bin/env bash
 package=${!#}
+if [ "${package#-f}" != "$package" ]; then
+    while read -r name; do
+        provides=$(sed -n "s/^$name: //p" "$STUBS/provides")
+        printf 'install ok installed\t%s\n' "$provides"
+    done <"$STUBS/installed"
+    printf 'deinstall ok config-files\tgamma\n'
+    exit 0
+fi
 grep -qx "$package" "$STUBS/installed" || exit 1
 printf 'install ok installed'
 STUB
+printf 'node: nodejs-dev, alpha (= 1.2), delta\n' >"$work/provides"
 cat >"$work/bin/id" <<'STUB'
 #!/usr/bin/env bash
 echo "$FAKE_UID"
@@ -67,8 +78,21 @@ check "a user with sudo installs through it" 1000 yes "alpha" 0 "sudo
 $update
 sudo
 $install beta gamma" ""
+check "what an installed package provides is not installed again" 0 no "node beta" 0 "$update
+$install gamma" ""
 check "anyone else gets one line and a failure" 1000 no "gamma" 1 "" \
     "Missing packages; as root, run: apt-get update && apt-get install -y --no-install-recommends alpha beta"
+
+# A package named by two lists is asked for once.
+printf 'gamma\nepsilon\n' >"$work/second-list"
+: >"$work/installed"
+: >"$work/calls"
+STUBS=$work FAKE_UID=0 PATH="$work/bin:$PATH" bash "$installer" "$work/list" "$work/second-list" \
+    >/dev/null 2>&1
+if [ "$(tail -n 1 "$work/calls")" != "$install alpha beta gamma epsilon" ]; then
+    echo "FAILED: two lists: $(tail -n 1 "$work/calls")"
+    failures=$((failures + 1))
+fi
 
 STUBS=$work PATH="$work/bin:$PATH" bash "$installer" "$work/no-such-list" 2>/dev/null
 [ $? -eq 2 ] || { echo "FAILED: a missing list is not refused"; failures=$((failures + 1)); }

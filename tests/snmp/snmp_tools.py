@@ -159,8 +159,8 @@ class NpmNetSnmp:
 
     def __init__(self, node_modules):
         self.node = shutil.which("node")
-        folder = os.path.dirname(node_modules) if node_modules else "FOLDER"
-        self.package = f"nodejs and npm, then: npm install --prefix {folder} net-snmp"
+        self.package = (f"nodejs; the npm module net-snmp is not in {node_modules or 'NODE_PATH'},"
+                        " where the build installs it when npm is found and TRAVIX_NPM_TESTS is on")
         self.environment = dict(os.environ)
         paths = [p for p in (node_modules, os.environ.get("NODE_PATH")) if p]
         self.environment["NODE_PATH"] = os.pathsep.join(paths)

@@ -111,11 +111,17 @@ def prove_net_snmp(fail, where, mib, module, dumps, expected, mib_dirs, work):
         if len(fields) == 2:
             resolved[fields[0]] = fields[1]
     compare_resolved(fail, where, expected, resolved, "net-snmp")
-    # By module-qualified name too, for the first few.
-    for name in list(expected)[:8]:
-        _, output, _ = run(base + ["-On", f"{module}::{name}"], env=env)
-        if output.strip().lstrip(".") != expected[name]:
-            fail(where, f"snmptranslate -On {module}::{name} gives {output.strip()}")
+    # By module-qualified name too, for the first few, all in one start: loading a module of
+    # thousands of objects takes snmptranslate seconds. It answers each name on a line of its own
+    # and stops at the first it does not know.
+    names = list(expected)[:8]
+    _, output, errors = run(base + ["-On"] + [f"{module}::{name}" for name in names], env=env)
+    answers = [line.strip() for line in output.splitlines() if line.strip()]
+    for position, name in enumerate(names):
+        if position >= len(answers):
+            fail(where, f"snmptranslate -On {module}::{name}: no answer ({errors.strip()})")
+        elif answers[position].lstrip(".") != expected[name]:
+            fail(where, f"snmptranslate -On {module}::{name} gives {answers[position]}")
 
 
 def json_differences(ours, theirs):
@@ -182,7 +188,8 @@ def tool_missing(tool, python, node_modules):
     env = dict(os.environ, NODE_PATH=node_modules or "")
     if shutil.which("node") and run(["node", "-e", "require.resolve('net-snmp')"], env=env)[0] == 0:
         return None
-    return f"nodejs, then npm install --prefix {os.path.dirname(node_modules)} net-snmp"
+    return (f"nodejs; the npm module net-snmp is not in {node_modules}, where the build installs"
+            " it when npm is found and TRAVIX_NPM_TESTS is on")
 
 
 def definition_files(folders):
@@ -222,7 +229,8 @@ def main():
     if args.real_smi:
         mib_dirs = os.path.join(args.node_modules, "net-snmp", "lib", "mibs")
         if not os.path.isfile(os.path.join(mib_dirs, "SNMPv2-SMI.mib")):
-            print(f"SKIPPED: no SNMPv2 module texts in {mib_dirs} (npm install net-snmp there)")
+            print(f"SKIPPED: no SNMPv2 module texts in {mib_dirs}: the npm module net-snmp is not"
+                  " installed (the build installs it when npm is found and TRAVIX_NPM_TESTS is on)")
             return SKIPPED
 
     shutil.rmtree(args.work, ignore_errors=True)
