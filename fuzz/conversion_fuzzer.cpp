@@ -550,17 +550,23 @@ void checkDumpOutputFile(const Workspace& space, const std::string& listing,
                 "travix-dump refuses every name of the definition file as -o's", *name);
 }
 
-// Every descriptor of pysmi's JSON document with its OID: the same as the identifier listing's.
-void checkJsonOids(const std::string& document, const std::string& listing) {
-    std::map<std::string, std::string> listed;
+// The identifier listing's lines, "MODULE NAME KIND OID", each handed to `take`.
+template <class Take> void forEachListed(const std::string& listing, Take take) {
     std::istringstream lines(listing);
     std::string line;
     while (std::getline(lines, line)) {
         std::istringstream fields(line);
         std::string module, name, kind, oid;
         if (fields >> module >> name >> kind >> oid && module != "#")
-            listed[name] = oid;
+            take(name, kind, oid);
     }
+}
+
+// Every descriptor of pysmi's JSON document with its OID: the same as the identifier listing's.
+void checkJsonOids(const std::string& document, const std::string& listing) {
+    std::map<std::string, std::string> listed;
+    forEachListed(listing, [&](const std::string& name, const std::string&,
+                               const std::string& oid) { listed[name] = oid; });
     const nlohmann::json parsed = nlohmann::json::parse(document, nullptr, false);
     require(!parsed.is_discarded() && parsed.is_object(), "the JSON document parses", document);
     std::map<std::string, std::string> documented;
@@ -591,21 +597,17 @@ void checkDumpAgreesWithConversion(const Workspace& space, const Outcome& run,
     const std::string warnings = findings;
     const std::map<std::string, std::string> expected = travixOids(mibOids);
     std::map<std::string, std::string> listed;
-    std::istringstream lines(listing);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream fields(line);
-        std::string module, name, kind, oid;
-        if (!(fields >> module >> name >> kind >> oid) || module == "#")
-            continue;
-        // The conformance statements are travix-dump's own, named after the build node.
-        const bool own =
-            kind == "group" || kind == "compliance" ||
-            (name.size() > 11 && name.compare(name.size() - 11, 11, "Conformance") == 0 &&
-             expected.count(oid) == 0);
-        if (!own)
-            listed[oid] = name;
-    }
+    forEachListed(listing,
+                  [&](const std::string& name, const std::string& kind, const std::string& oid) {
+                      // The conformance statements are travix-dump's own, named after the build
+                      // node.
+                      const bool own = kind == "group" || kind == "compliance" ||
+                                       (name.size() > 11 &&
+                                        name.compare(name.size() - 11, 11, "Conformance") == 0 &&
+                                        expected.count(oid) == 0);
+                      if (!own)
+                          listed[oid] = name;
+                  });
     require(listed.size() == expected.size(),
             "travix-dump lists every node and object of travix's MIB", listing + "\n" + run.mib);
     for (const auto& [oid, name] : expected) {

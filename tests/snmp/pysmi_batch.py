@@ -10,30 +10,11 @@ writes its JSON document of the module, else what it said.
 
 import json
 import os
-import shutil
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pysmi_json  # noqa: E402
 import pysmi_load  # noqa: E402
-from pysmi.codegen import JsonCodeGen  # noqa: E402
-from pysmi.compiler import MibCompiler  # noqa: E402
-from pysmi.parser.smi import parserFactory  # noqa: E402
-from pysmi.reader import FileReader  # noqa: E402
-from pysmi.writer import FileWriter  # noqa: E402
-
-
-def json_document(mib_file, mib_dir, work, module):
-    sources = os.path.join(work, "json-source")
-    written = os.path.join(work, "json")
-    for folder in (sources, written):
-        shutil.rmtree(folder, ignore_errors=True)
-        os.makedirs(folder)
-    shutil.copyfile(mib_file, os.path.join(sources, module))
-    compiler = MibCompiler(parserFactory()(tempdir=""), JsonCodeGen(),
-                           FileWriter(written).setOptions(suffix=".json"))
-    compiler.addSources(FileReader(sources, recursive=False), FileReader(mib_dir, recursive=False))
-    status = compiler.compile(module, rebuild=True, genTexts=True, noDeps=True).get(module)
-    return "" if status == "compiled" else f"{status}: {getattr(status, 'error', '')}"
 
 
 def main():
@@ -51,7 +32,7 @@ def main():
         except Exception as error:  # whatever pysmi or pysnmp raises is the finding
             result["messages"] += f"\npysnmp: {type(error).__name__}: {error}"
         try:
-            result["json"] = json_document(mib_file, mib_dir, folder, module)
+            result["json"] = pysmi_json.compile_json(mib_file, mib_dir, folder, module)
         except Exception as error:
             result["json"] = f"{type(error).__name__}: {error}"
         print(json.dumps(result), flush=True)

@@ -18,8 +18,8 @@ from pysmi.reader import FileReader
 from pysmi.writer import FileWriter
 
 
-def main():
-    mib_file, mib_dir, work, module = sys.argv[1:5]
+def compile_json(mib_file, mib_dir, work, module):
+    """Writes the module's JSON document into WORK/json; "" when pysmi did, else what it said."""
     sources = os.path.join(work, "json-source")
     written = os.path.join(work, "json")
     for folder in (sources, written):
@@ -29,11 +29,16 @@ def main():
     compiler = MibCompiler(parserFactory()(tempdir=""), JsonCodeGen(),
                            FileWriter(written).setOptions(suffix=".json"))
     compiler.addSources(FileReader(sources, recursive=False), FileReader(mib_dir, recursive=False))
-    results = compiler.compile(module, rebuild=True, genTexts=True, noDeps=True)
-    if results.get(module) != "compiled":
-        status = results.get(module)
-        sys.exit(f"pysmi: {module} {status}: {getattr(status, 'error', '')}")
-    with open(os.path.join(written, module + ".json")) as handle:
+    status = compiler.compile(module, rebuild=True, genTexts=True, noDeps=True).get(module)
+    return "" if status == "compiled" else f"{status}: {getattr(status, 'error', '')}"
+
+
+def main():
+    mib_file, mib_dir, work, module = sys.argv[1:5]
+    trouble = compile_json(mib_file, mib_dir, work, module)
+    if trouble:
+        sys.exit(f"pysmi: {module} {trouble}")
+    with open(os.path.join(work, "json", module + ".json")) as handle:
         sys.stdout.write(handle.read())
 
 
