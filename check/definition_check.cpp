@@ -6,6 +6,8 @@
 
 #include "../driver/record_scan.h"
 #include "check_state.h"
+#include "header_findings.h"
+#include "unread_records.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -14,42 +16,6 @@
 #include <vector>
 
 namespace {
-
-// A piece of a line that ends the run, held back while it is not known whether its line goes on
-// (when it does, the finding is about the long line instead). A line without '=' has no finding
-// of its own yet: see PendingStop.
-struct HeldFinding {
-    bool held;
-    bool withoutEquals;
-    Finding finding;
-};
-
-// A line that stops travix's run without holding a record: it loses something only when a record
-// follows it, which is not known until one does (or the file ends).
-enum class StopKind {
-    LineWithoutEquals, // a line without "=" after the header: blank, a comment, a Ctrl-Z
-    LongLineRest,      // the rest of a long line, without "=": blank padding, say
-    LongLineStart,     // a long line whose first 82 characters and second piece lack "="
-};
-
-struct PendingStop {
-    StopKind kind;
-    Finding finding; // what it says if a record follows, with its own copy of the line
-};
-
-struct Walk {
-    Check& check;
-    bool travixStopped; // told to the observer
-    HeldFinding held;
-    std::vector<PendingStop> pending;
-    bool longLineReported;   // for the line being read
-    bool hiddenTextReported; // for the line being read: once is enough for a file of CR line ends
-    std::uint64_t lastLine;
-};
-
-bool hasEquals(const char* text) {
-    return holdsEquals(text, std::strlen(text));
-}
 
 // A lone CR or a NUL ends a line's text where it stands; what follows in the piece is never
 // read. That matters when it holds a record: lines ended by CR alone, for one. True when found.
@@ -69,72 +35,6 @@ bool checkHiddenText(Check& check, const char* piece, std::size_t length) {
         return true;
     }
     return false;
-}
-
-// What is wrong in the "name =" part of a record that does not scan (its first word a path in an
-// object record), and where, as HeaderRecordUnread and ObjectRecordUnread count it: no blank
-// before '=', no name before '=', no '=' after the name. -1 when that part reads well, with `at`
-// on the field after it.
-int nameAndEqualsProblem(const char* line, const char*& at) {
-    const ScannedWord name = scanRecordName(line);
-    if (const void* equals = std::memchr(name.start, '=', name.length)) {
-        at = static_cast<const char*>(equals);
-        return at != name.start ? 0 : 1;
-    }
-    at = skipBlanks(name.start + name.length);
-    if (*at != '=')
-        return 2;
-    at = skipBlanks(at + 1);
-    return -1;
-}
-
-// When bytes past ASCII stand right before the '=' at `at` (a no-break space, say, which an
-// editor shows as a blank): which, as the messages count them (none, a byte, a Latin-1 no-break
-// space, bytes, a UTF-8 no-break space), and the bytes themselves.
-std::uint64_t bytesBeforeEquals(const char* line, const char* at, std::string& bytes) {
-    if (*at != '=')
-        return 0;
-    const char* start = at;
-    while (start > line && static_cast<unsigned char>(start[-1]) >= 0x80)
-        --start;
-    const std::size_t length = static_cast<std::size_t>(at - start);
-    if (length == 0)
-        return 0;
-    bytes = escapedText(start, length);
-    const bool noBreakSpace = (length == 1 && static_cast<unsigned char>(start[0]) == 0xa0) ||
-                              (length == 2 && static_cast<unsigned char>(start[0]) == 0xc2 &&
-                               static_cast<unsigned char>(start[1]) == 0xa0);
-    return (length == 1 ? 1 : 3) + (noBreakSpace ? 1 : 0);
-}
-
-// Whether a line that failed as a header record looks like a comment: the format has none.
-bool looksLikeComment(const char* line) {
-    const char* first = skipBlanks(line);
-    return *first == '#' || *first == ';' || *first == '!' || (first[0] == '/' && first[1] == '/');
-}
-
-void reportHeaderFailure(Check& check, HeaderRecord record, HeaderOutcome outcome,
-                         const char* line) {
-    if (outcome == HeaderOutcome::UnitRepeatsEnterprise) {
-        const ScannedWord name = scanRecordName(line);
-        report(*check.sink, MessageId::UnitIsEnterprise, placeInPiece(check, name.start),
-               escapedText(name.start, name.length));
-        return;
-    }
-    const char* at = line;
-    int problem = nameAndEqualsProblem(line, at);
-    if (problem < 0)
-        problem = 3; // no number after '='
-    std::string bytes;
-    const std::uint64_t before = bytesBeforeEquals(line, at, bytes);
-    const bool fileWritten = record == HeaderRecord::Version || record == HeaderRecord::Build;
-    ScannedWord path{};
-    char letter = 0;
-    std::int32_t number = 0;
-    const bool objectRecord = scanObjectRecord(line, path, letter, number) == 3;
-    report(*check.sink, MessageId::HeaderRecordUnread, placeInPiece(check, at),
-           headerRecordName(record), problem, before, bytes, fileWritten, looksLikeComment(line),
-           objectRecord);
 }
 
 // Takes a line holding "=" as the next header record; false when travix's run ends at it.
@@ -324,18 +224,6 @@ bool checkPiece(Walk& walk, char* piece, std::size_t length) {
     if (!goesOn)
         reportHeld(walk);
     return true;
-}
-
-void reportIncompleteHeader(Walk& walk) {
-    const std::uint32_t state = walk.check.headerState;
-    if (state & HeaderComplete)
-        return;
-    const std::uint32_t records[] = {EnterpriseSeen, UnitSeen, VersionSeen, BuildSeen};
-    int accepted = 0;
-    for (std::uint32_t bit : records)
-        accepted += (state & bit) ? 1 : 0;
-    report(*walk.check.sink, MessageId::HeaderEndsEarly, SourcePlace{walk.lastLine, 1}, accepted,
-           (state & UnitSeen) != 0);
 }
 
 // The reader is attached already, to a file or to a text.

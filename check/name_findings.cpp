@@ -2,6 +2,7 @@
 // and what placement did with the record.
 #include "../driver/record_scan.h"
 #include "check_state.h"
+#include "header_findings.h"
 #include "name_rules.h"
 
 #include <cstring>
@@ -266,20 +267,6 @@ const char* typeLetterAt(const Check& check) {
 }
 
 } // namespace
-
-const char* headerRecordName(HeaderRecord record) {
-    switch (record) {
-    case HeaderRecord::Enterprise:
-        return "enterprise";
-    case HeaderRecord::Unit:
-        return "unit";
-    case HeaderRecord::Version:
-        return "version";
-    case HeaderRecord::Build:
-        break;
-    }
-    return "build";
-}
 
 void checkHeaderName(Check& check, HeaderRecord record) {
     const HeaderValues& header = check.header;
