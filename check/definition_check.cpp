@@ -7,7 +7,9 @@
 #include "../driver/record_scan.h"
 #include "check_state.h"
 #include "header_findings.h"
-#include "unread_records.h"
+#include "hidden_text_findings.h"
+#include "long_line_findings.h"
+#include "run_end_findings.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -16,26 +18,6 @@
 #include <vector>
 
 namespace {
-
-// A lone CR or a NUL ends a line's text where it stands; what follows in the piece is never
-// read. That matters when it holds a record: lines ended by CR alone, for one. True when found.
-bool checkHiddenText(Check& check, const char* piece, std::size_t length) {
-    std::size_t end = length;
-    if (end > 0 && piece[end - 1] == '\n')
-        --end;
-    if (end > 0 && piece[end - 1] == '\r' && end < length)
-        --end;
-    for (std::size_t i = 0; i < end; ++i) {
-        if (piece[i] != '\r' && piece[i] != '\0')
-            continue;
-        if (std::memchr(piece + i + 1, '=', end - i - 1) == nullptr)
-            return false;
-        report(*check.sink, MessageId::TextAfterLineEnd, placeInPiece(check, piece + i),
-               piece[i] == '\0');
-        return true;
-    }
-    return false;
-}
 
 // Takes a line holding "=" as the next header record; false when travix's run ends at it.
 bool takeHeaderRecord(Check& check, const char* line) {
@@ -52,87 +34,6 @@ bool takeHeaderRecord(Check& check, const char* line) {
     if (check.headerState & HeaderComplete)
         writeModuleHeader(check.writer, "", check.header);
     return true;
-}
-
-// Why an object line that does not scan ends the run, and where, as ObjectRecordUnread counts
-// it.
-int objectScanProblem(const char* line, int fields, const char*& at) {
-    if (fields < 2) {
-        const int problem = nameAndEqualsProblem(line, at);
-        return problem < 0 ? 3 : problem; // 3: no type letter after '='
-    }
-    const ScannedWord path = scanRecordName(line);
-    at = skipBlanks(skipBlanks(path.start + path.length) + 1) + 1;
-    if (*at != ',')
-        return 4;
-    at = skipBlanks(at + 1);
-    return 5;
-}
-
-// The finding for an object line that ends travix's run: a line without "=", or one that does
-// not scan.
-void runEnding(HeldFinding& held, Check& check, const char* line, int fields) {
-    held.held = true;
-    held.withoutEquals = !hasEquals(line);
-    if (held.withoutEquals) {
-        held.finding =
-            makeFinding(*check.sink, MessageId::LineWithoutEquals, placeInPiece(check, line), {});
-        return;
-    }
-    const char* at = line;
-    const int problem = objectScanProblem(line, fields, at);
-    std::string bytes;
-    const std::uint64_t before = bytesBeforeEquals(line, at, bytes);
-    // The advice for what is wrong, not for what is right already.
-    const int advice = fields < 2 && *at == '=' ? 1 : fields == 2 ? 2 : 0;
-    held.finding = makeFinding(*check.sink, MessageId::ObjectRecordUnread, placeInPiece(check, at),
-                               {problem, before, bytes, advice});
-}
-
-void reportLongLine(Walk& walk, const char* piece, MessageId id) {
-    walk.longLineReported = true;
-    report(*walk.check.sink, id, placeInPiece(walk.check, piece));
-}
-
-// A stop, with the finding it comes to if a record follows.
-void holdStop(Walk& walk, StopKind kind, Finding finding) {
-    walk.pending.push_back(PendingStop{kind, std::move(finding)});
-}
-
-void holdStopAt(Walk& walk, StopKind kind, const char* piece) {
-    const MessageId id = kind == StopKind::LongLineStart  ? MessageId::LongLineStartStops
-                         : kind == StopKind::LongLineRest ? MessageId::LongLineRestStops
-                                                          : MessageId::LineWithoutEquals;
-    holdStop(walk, kind, makeFinding(*walk.check.sink, id, placeInPiece(walk.check, piece), {}));
-}
-
-// A record follows the stops held so far: each of them loses it.
-void reportStops(Walk& walk) {
-    for (PendingStop& stop : walk.pending)
-        report(*walk.check.sink, std::move(stop.finding));
-    walk.pending.clear();
-}
-
-// The file ends with no record after the stops: travix stops, but loses nothing. Told once.
-void noteTrailingStops(Walk& walk) {
-    if (walk.pending.empty())
-        return;
-    const PendingStop& first = walk.pending.front();
-    remark(*walk.check.sink, MessageId::TrailingStopLosesNothing, first.finding.place,
-           first.kind == StopKind::LongLineRest);
-    walk.pending.clear();
-}
-
-void reportHeld(Walk& walk) {
-    if (!walk.held.held)
-        return;
-    walk.held.held = false;
-    // A line without "=" waits for a record after it; a record that does not scan is lost itself.
-    if (walk.held.withoutEquals) {
-        holdStop(walk, StopKind::LineWithoutEquals, std::move(walk.held.finding));
-        return;
-    }
-    report(*walk.check.sink, std::move(walk.held.finding));
 }
 
 // The checks first, then whoever observes the walk.
@@ -171,16 +72,8 @@ bool checkPiece(Walk& walk, char* piece, std::size_t length) {
     const bool holdsRecord = lineHoldsEquals(piece, length);
     if ((check.headerState & HeaderComplete) && holdsRecord)
         reportStops(walk);
-    if (firstRest && walk.held.held) {
-        walk.held.held = false;
-        if (!holdsRecord && walk.held.withoutEquals) {
-            // A long comment, say: a stop like any other, unless a record follows.
-            walk.longLineReported = true;
-            holdStopAt(walk, StopKind::LongLineStart, piece);
-        } else {
-            reportLongLine(walk, piece, MessageId::LongLineStartStops);
-        }
-    }
+    if (firstRest && walk.held.held)
+        reportLongLineStart(walk, piece, holdsRecord);
     if (!walk.hiddenTextReported)
         walk.hiddenTextReported = checkHiddenText(check, piece, length);
 
@@ -188,8 +81,8 @@ bool checkPiece(Walk& walk, char* piece, std::size_t length) {
         trimLineEnd(piece);
         if (!hasEquals(piece))
             return true;
-        if (restOfLine && !walk.longLineReported)
-            reportLongLine(walk, piece, MessageId::LongLineRestIsHeaderRecord);
+        if (restOfLine)
+            reportLongLineRest(walk, piece, MessageId::LongLineRestIsHeaderRecord);
         if (takeHeaderRecord(check, piece))
             return true;
         tellTravixStops(walk, placeInPiece(check, piece));
@@ -201,8 +94,8 @@ bool checkPiece(Walk& walk, char* piece, std::size_t length) {
     std::int32_t number = 0;
     const int fields = scanObjectRecord(piece, path, typeLetter, number);
     if (fields == 3) {
-        if (restOfLine && !walk.longLineReported)
-            reportLongLine(walk, piece, MessageId::LongLineRestIsRecord);
+        if (restOfLine)
+            reportLongLineRest(walk, piece, MessageId::LongLineRestIsRecord);
         placeRecord(check, path, typeLetter, number);
         return true;
     }
@@ -210,17 +103,10 @@ bool checkPiece(Walk& walk, char* piece, std::size_t length) {
     tellTravixStops(walk, placeInPiece(check, piece));
     trimLineEnd(piece);
     if (restOfLine) {
-        if (walk.longLineReported)
-            return true;
-        if (holdsRecord) {
-            reportLongLine(walk, piece, MessageId::LongLineRestStops);
-        } else {
-            walk.longLineReported = true;
-            holdStopAt(walk, StopKind::LongLineRest, piece);
-        }
+        reportLongLineRestStops(walk, piece, holdsRecord);
         return true;
     }
-    runEnding(walk.held, check, piece, fields);
+    runEnding(walk, piece, fields);
     if (!goesOn)
         reportHeld(walk);
     return true;
