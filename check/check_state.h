@@ -86,9 +86,3 @@ inline SourcePlace placeInPiece(const Check& check, const char* at) {
 inline bool hasEquals(const char* text) {
     return holdsEquals(text, std::strlen(text));
 }
-
-// Checks a header record's name and number once it is accepted, and defines its name.
-void checkHeaderName(Check& check, HeaderRecord record);
-
-// Told by placement what it wrote for the record being placed (PlacementListener::placed).
-void checkPlaced(void* context, const PlacedItem& item);

@@ -9,6 +9,9 @@
 #include "header_findings.h"
 #include "hidden_text_findings.h"
 #include "long_line_findings.h"
+#include "name_findings.h"
+#include "number_findings.h"
+#include "placement_findings.h"
 #include "run_end_findings.h"
 
 #include <cstdlib>
@@ -28,29 +31,13 @@ bool takeHeaderRecord(Check& check, const char* line) {
         return false;
     }
     checkHeaderName(check, record);
+    checkHeaderNumber(check, record);
     if (check.observer != nullptr)
         check.observer->headerAccepted(check.observer->context, record, check.header,
                                        placeInPiece(check, scanRecordName(line).start));
     if (check.headerState & HeaderComplete)
         writeModuleHeader(check.writer, "", check.header);
     return true;
-}
-
-// The checks first, then whoever observes the walk.
-void placedInWalk(void* context, const PlacedItem& item) {
-    Check& check = *static_cast<Check*>(context);
-    checkPlaced(context, item);
-    if (check.observer != nullptr)
-        check.observer->placed(check.observer->context, item, placeInPiece(check, check.path),
-                               check.path, check.pathLength, check.typeLetter, check.number);
-}
-
-void placeRecord(Check& check, const ScannedWord& path, char typeLetter, std::int32_t number) {
-    check.path = path.start;
-    check.pathLength = path.length;
-    check.typeLetter = typeLetter;
-    check.number = number;
-    placeObjectTelling(check.writer, path.start, path.length, typeLetter, check.listener);
 }
 
 void tellTravixStops(Walk& walk, SourcePlace place) {
