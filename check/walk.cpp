@@ -1,7 +1,4 @@
-// Reading a definition file as travix does, piece by piece, and what each piece comes to: an
-// ignored line, a header record, an object record placed, or the end of travix's run. The checker
-// goes on past the point where travix would stop, as if the line that stops it were not there, so
-// that one run finds every fault; a failed header record does end the check.
+// The walk over a definition file: read piece by piece as travix reads it, each piece handed on.
 #include "definition_check.h"
 
 #include "../driver/record_scan.h"
@@ -16,9 +13,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <string>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -48,7 +42,10 @@ void tellTravixStops(Walk& walk, SourcePlace place) {
     observer->travixStops(observer->context, place);
 }
 
-// One piece of a line; false when the check of the file ends.
+// One piece of a line, and what it comes to: an ignored line, a header record, an object record
+// placed, or the end of travix's run. The walk goes on past the point where travix would stop, as
+// if the line that stops it were not there, so that one run finds every fault; a failed header
+// record does end the check. False when the check of the file ends.
 bool checkPiece(Walk& walk, char* piece, std::size_t length) {
     Check& check = walk.check;
     check.piece = piece;
