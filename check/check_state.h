@@ -1,9 +1,9 @@
-// What checking one definition file holds: travix's own run state, driven as the converter drives
-// it, and where in the file the piece being checked stands.
+// What the walk over one definition file holds, shared by the walk and its findings.
 #pragma once
 
 #include "../driver/header_sequence.h"
 #include "../driver/line_reader.h"
+#include "../driver/record_scan.h"
 #include "../mib/mib_stream.h"
 #include "../mib/mib_text.h"
 #include "../mib/placement.h"
@@ -14,6 +14,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 struct Check {
     FindingSink* sink;
@@ -44,16 +46,43 @@ struct Check {
     std::int32_t number;
 };
 
+// A piece of a line that ends the run, held back while it is not known whether its line goes on
+// (when it does, the finding is about the long line instead). A line without '=' has no finding
+// of its own yet: see PendingStop.
+struct HeldFinding {
+    bool held;
+    bool withoutEquals;
+    Finding finding;
+};
+
+// A line that stops travix's run without holding a record: it loses something only when a record
+// follows it, which is not known until one does (or the file ends).
+enum class StopKind {
+    LineWithoutEquals, // a line without "=" after the header: blank, a comment, a Ctrl-Z
+    LongLineRest,      // the rest of a long line, without "=": blank padding, say
+    LongLineStart,     // a long line whose first 82 characters and second piece lack "="
+};
+
+struct PendingStop {
+    StopKind kind;
+    Finding finding; // what it says if a record follows, with its own copy of the line
+};
+
+struct Walk {
+    Check& check;
+    bool travixStopped; // told to the observer
+    HeldFinding held;
+    std::vector<PendingStop> pending;
+    bool longLineReported;   // for the line being read
+    bool hiddenTextReported; // for the line being read: once is enough for a file of CR line ends
+    std::uint64_t lastLine;
+};
+
 // The place of the byte at `at` in the piece being checked.
 inline SourcePlace placeInPiece(const Check& check, const char* at) {
     return SourcePlace{check.line, check.column + static_cast<std::uint64_t>(at - check.piece)};
 }
 
-// Checks a header record's name and number once it is accepted, and defines its name.
-void checkHeaderName(Check& check, HeaderRecord record);
-
-// Told by placement what it wrote for the record being placed (PlacementListener::placed).
-void checkPlaced(void* context, const PlacedItem& item);
-
-// The name of a header record, as findings call it.
-const char* headerRecordName(HeaderRecord record);
+inline bool hasEquals(const char* text) {
+    return holdsEquals(text, std::strlen(text));
+}

@@ -1,7 +1,8 @@
-// What the names a record defines get: the SMI descriptor rules, repeats of names defined before,
-// and what placement did with the record.
+// The names records define: held to the SMI descriptor rules and to the names defined before.
+#include "name_findings.h"
+
 #include "../driver/record_scan.h"
-#include "check_state.h"
+#include "header_findings.h"
 #include "name_rules.h"
 
 #include <cstring>
@@ -217,133 +218,37 @@ void checkDefinedName(Check& check, const DefinedName& name, const PathLevel* pa
            static_cast<std::uint64_t>(check.names.count));
 }
 
-// A number past 4294967295 keeps only its last 32 bits, which may well be a small arc: nothing
-// shows that it wrapped. True when reported.
-bool checkNumberWraps(Check& check, HeaderRecord record, const char* written,
-                      std::size_t writtenLength, std::int32_t number) {
-    const std::size_t sign = *written == '-' || *written == '+' ? 1 : 0;
-    std::uint64_t magnitude = 0;
-    bool wraps = false;
-    for (std::size_t i = sign; i < writtenLength && !wraps; ++i) {
-        magnitude = magnitude * 10 + static_cast<std::uint64_t>(written[i] - '0');
-        wraps = magnitude > 4294967295u;
-    }
-    if (!wraps)
-        return false;
-    report(*check.sink, MessageId::NumberPastRange, placeInPiece(check, written),
-           headerRecordName(record), escapedText(written, writtenLength), number);
-    return true;
-}
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// travix reads a header number to its first character that is not a digit and ignores the rest
-// of the line: "41,732" is 41, "1.3.6.1.4.1.41732" is 1, "41 732" is 41.
-void checkTextAfterNumber(Check& check, HeaderRecord record, const char* written,
-                          std::size_t writtenLength) {
-    const char* after = written + writtenLength;
-    const char* next = skipBlanks(after);
-    const bool grouped =
-        (*after == ',' || *after == '.' || *after == '_' || *after == '\'') && isDigit(after[1]);
-    const bool spaced = next != after && isDigit(*next);
-    if (writtenLength == 0 || !isDigit(written[writtenLength - 1]) || !(grouped || spaced))
-        return;
-    std::size_t restLength = std::strcspn(after, "\r\n");
-    while (restLength > 0 && (after[restLength - 1] == ' ' || after[restLength - 1] == '\t'))
-        --restLength;
-    report(*check.sink, MessageId::TextAfterNumber, placeInPiece(check, after),
-           headerRecordName(record),
-           escapedText(written, static_cast<std::size_t>(after - written) + restLength),
-           escapedText(written, writtenLength));
-}
-
-// The type letter of the record being placed, as the scan took it.
-const char* typeLetterAt(const Check& check) {
-    const char* equals = skipBlanks(check.path + check.pathLength);
-    return skipBlanks(equals + 1);
-}
-
 } // namespace
 
-const char* headerRecordName(HeaderRecord record) {
-    switch (record) {
-    case HeaderRecord::Enterprise:
-        return "enterprise";
-    case HeaderRecord::Unit:
-        return "unit";
-    case HeaderRecord::Version:
-        return "version";
-    case HeaderRecord::Build:
-        break;
-    }
-    return "build";
-}
-
 void checkHeaderName(Check& check, HeaderRecord record) {
-    const HeaderValues& header = check.header;
-    const char* names[] = {header.enterpriseName, header.unitName, header.versionName,
-                           header.buildName};
-    const std::int32_t numbers[] = {header.enterpriseNumber, header.unitNumber,
-                                    header.versionNumber, header.buildNumber};
-    const int index = static_cast<int>(record);
     DefinedName name{};
     name.kind = NameKind::Header;
     name.record = record;
-    name.text = names[index];
+    const HeaderValues& header = check.header;
+    name.text = headerField(header, record).name;
     name.length = std::strlen(name.text);
     name.source = scanRecordName(check.piece).start;
     name.sourceLength = name.length;
     checkDefinedName(check, name, nullptr, 0);
-
-    const std::int32_t number = numbers[index];
-    const char* written = skipBlanks(skipBlanks(name.source + name.length) + 1);
-    const std::size_t writtenLength = 1 + std::strspn(written + 1, "0123456789");
-    checkTextAfterNumber(check, record, written, writtenLength);
-    if (checkNumberWraps(check, record, written, writtenLength, number) || number >= 0)
-        return;
-    report(*check.sink, MessageId::NumberNegative, placeInPiece(check, written),
-           headerRecordName(record), escapedText(written, writtenLength), number, *written != '-');
 }
 
-void checkPlaced(void* context, const PlacedItem& item) {
-    Check& check = *static_cast<Check*>(context);
+void checkPlacedName(Check& check, const PlacedItem& item) {
     const ObjectPath& path = check.paths.lastPlaced;
-    const std::size_t nameLength = static_cast<std::size_t>(item.nameLength);
-    switch (item.what) {
-    case Placed::Node:
-    case Placed::Object: {
-        DefinedName name{};
-        name.kind = item.what == Placed::Node ? NameKind::Node : NameKind::Object;
-        name.text = item.name;
-        name.length = nameLength;
-        const bool afterLeadingDots = item.depth > path.leadingDots;
-        // A chained name starts with its parent's name only when the record spells the parent
-        // as it was defined: an open node is recognised ignoring case.
-        const std::size_t prefix =
-            afterLeadingDots ? static_cast<std::size_t>(slotLength(path, item.depth - 1)) : 0;
-        const bool spelledAsParent = static_cast<std::size_t>(item.parent->nameLength) == prefix &&
-                                     std::memcmp(item.parent->name, path.text, prefix) == 0;
-        name.newFrom = spelledAsParent ? prefix : 0;
-        name.source = check.path;
-        name.sourceLength = check.pathLength;
-        name.leadingDots = static_cast<std::size_t>(path.leadingDots);
-        name.emptyComponent = afterLeadingDots ? path.leadingDots : item.depth - 1;
-        checkDefinedName(check, name, item.parent, item.number);
-        if (item.what != Placed::Object || check.typeLetter != 'q')
-            return;
-        report(*check.sink, MessageId::LetterQ, placeInPiece(check, typeLetterAt(check)),
-               escapedText(item.name, nameLength));
-        return;
-    }
-    case Placed::UnknownTypeLetter:
-        report(*check.sink, MessageId::UnknownTypeLetter, placeInPiece(check, typeLetterAt(check)),
-               escapedText(&check.typeLetter, 1), escapedText(item.name, nameLength));
-        return;
-    case Placed::OpenNodeOnly:
-        break;
-    }
-    report(*check.sink, MessageId::PathNamesOpenNode, placeInPiece(check, check.path),
-           escapedText(check.path, check.pathLength), escapedText(item.name, nameLength));
+    DefinedName name{};
+    name.kind = item.what == Placed::Node ? NameKind::Node : NameKind::Object;
+    name.text = item.name;
+    name.length = static_cast<std::size_t>(item.nameLength);
+    const bool afterLeadingDots = item.depth > path.leadingDots;
+    // A chained name starts with its parent's name only when the record spells the parent as it
+    // was defined: an open node is recognised ignoring case.
+    const std::size_t prefix =
+        afterLeadingDots ? static_cast<std::size_t>(slotLength(path, item.depth - 1)) : 0;
+    const bool spelledAsParent = static_cast<std::size_t>(item.parent->nameLength) == prefix &&
+                                 std::memcmp(item.parent->name, path.text, prefix) == 0;
+    name.newFrom = spelledAsParent ? prefix : 0;
+    name.source = check.path;
+    name.sourceLength = check.pathLength;
+    name.leadingDots = static_cast<std::size_t>(path.leadingDots);
+    name.emptyComponent = afterLeadingDots ? path.leadingDots : item.depth - 1;
+    checkDefinedName(check, name, item.parent, item.number);
 }

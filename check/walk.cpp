@@ -1,0 +1,193 @@
+// The walk over a definition file: read piece by piece as travix reads it, each piece handed on.
+#include "definition_check.h"
+
+#include "../driver/record_scan.h"
+#include "check_state.h"
+#include "header_findings.h"
+#include "hidden_text_findings.h"
+#include "long_line_findings.h"
+#include "name_findings.h"
+#include "number_findings.h"
+#include "placement_findings.h"
+#include "run_end_findings.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Takes a line holding "=" as the next header record; false when travix's run ends at it.
+bool takeHeaderRecord(Check& check, const char* line) {
+    const HeaderRecord record = nextHeaderRecord(check.headerState);
+    const HeaderOutcome outcome = acceptHeaderRecord(check.headerState, check.header, line);
+    if (outcome != HeaderOutcome::Accepted) {
+        reportHeaderFailure(check, record, outcome, line);
+        return false;
+    }
+    checkHeaderName(check, record);
+    checkHeaderNumber(check, record);
+    if (check.observer != nullptr)
+        check.observer->headerAccepted(check.observer->context, record, check.header,
+                                       placeInPiece(check, scanRecordName(line).start));
+    if (check.headerState & HeaderComplete)
+        writeModuleHeader(check.writer, "", check.header);
+    return true;
+}
+
+void tellTravixStops(Walk& walk, SourcePlace place) {
+    const WalkObserver* observer = walk.check.observer;
+    if (walk.travixStopped || observer == nullptr)
+        return;
+    walk.travixStopped = true;
+    observer->travixStops(observer->context, place);
+}
+
+// One piece of a line, and what it comes to: an ignored line, a header record, an object record
+// placed, or the end of travix's run. The walk goes on past the point where travix would stop, as
+// if the line that stops it were not there, so that one run finds every fault; a failed header
+// record does end the check. False when the check of the file ends.
+bool checkPiece(Walk& walk, char* piece, std::size_t length) {
+    Check& check = walk.check;
+    check.piece = piece;
+    const bool goesOn =
+        length == static_cast<std::size_t>(MaxLineLength) && piece[length - 1] != '\n';
+    const bool restOfLine = check.column > 1;
+    const bool firstRest = check.column == static_cast<std::uint64_t>(MaxLineLength) + 1;
+    const bool holdsRecord = lineHoldsEquals(piece, length);
+    if ((check.headerState & HeaderComplete) && holdsRecord)
+        reportStops(walk);
+    if (firstRest && walk.held.held)
+        reportLongLineStart(walk, piece, holdsRecord);
+    if (!walk.hiddenTextReported)
+        walk.hiddenTextReported = checkHiddenText(check, piece, length);
+
+    if (!(check.headerState & HeaderComplete)) {
+        trimLineEnd(piece);
+        if (!hasEquals(piece))
+            return true;
+        if (restOfLine)
+            reportLongLineRest(walk, piece, MessageId::LongLineRestIsHeaderRecord);
+        if (takeHeaderRecord(check, piece))
+            return true;
+        tellTravixStops(walk, placeInPiece(check, piece));
+        return false;
+    }
+
+    ScannedWord path{};
+    char typeLetter = '\0';
+    std::int32_t number = 0;
+    const int fields = scanObjectRecord(piece, path, typeLetter, number);
+    if (fields == 3) {
+        if (restOfLine)
+            reportLongLineRest(walk, piece, MessageId::LongLineRestIsRecord);
+        placeRecord(check, path, typeLetter, number);
+        return true;
+    }
+    // travix's run ends at any line of the records that does not scan whole.
+    tellTravixStops(walk, placeInPiece(check, piece));
+    trimLineEnd(piece);
+    if (restOfLine) {
+        reportLongLineRestStops(walk, piece, holdsRecord);
+        return true;
+    }
+    runEnding(walk, piece, fields);
+    if (!goesOn)
+        reportHeld(walk);
+    return true;
+}
+
+// The reader is attached already, to a file or to a text.
+bool startCheck(Check& check, FindingSink& sink, std::FILE* console, const WalkObserver* observer) {
+    check.sink = &sink;
+    check.observer = observer;
+    check.headerState = 0;
+    clearRunState(check.header, check.counters, check.paths);
+    resetMibStream(check.mib);
+    check.listener = PlacementListener{placedInWalk, &check};
+    check.writer = MibWriter{&check.mib, &check.counters, &check.paths, console};
+    check.namesFullReported = false;
+    check.line = 1;
+    check.column = 1;
+    if (!startNameTable(check.names))
+        return false;
+    // The module imports the node its header hangs under.
+    const char imports[] = "enterprises";
+    NameDefinition imported{NameKind::Imported, SourcePlace{0, 0}};
+    NameDefinition unused{};
+    defineName(check.names, imports, sizeof imports - 1, hashName(imports, sizeof imports - 1),
+               imported, unused);
+    return true;
+}
+
+CheckResult walkLines(Walk& walk) {
+    Check& check = walk.check;
+    for (;;) {
+        char* piece = nullptr;
+        std::size_t length = 0;
+        const ChunkResult result = readChunk(check.reader, piece, length);
+        if (result == ChunkResult::ReadFailed)
+            return CheckResult::ReadFailed;
+        if (result == ChunkResult::EndOfInput)
+            break;
+        walk.lastLine = check.line;
+        const bool endsLine = piece[length - 1] == '\n';
+        // What a finding on this piece can show of its line; gone with the next read.
+        check.sink->source = SourceExcerpt{piece, length, SourcePlace{check.line, check.column}};
+        const bool goesOn = checkPiece(walk, piece, length);
+        check.sink->source.text = nullptr;
+        if (!goesOn)
+            return CheckResult::Read;
+        if (endsLine) {
+            ++check.line;
+            check.column = 1;
+            walk.longLineReported = false;
+            walk.hiddenTextReported = false;
+        } else {
+            check.column += length;
+        }
+    }
+    reportHeld(walk);
+    noteTrailingStops(walk);
+    reportIncompleteHeader(walk);
+    return CheckResult::Read;
+}
+
+CheckResult walkFile(Check& check) {
+    Walk walk{check, false, HeldFinding{}, {}, false, false, 1};
+    return walkLines(walk);
+}
+
+} // namespace
+
+namespace {
+
+// `file`, or else the `length` bytes at `text`.
+CheckResult checkDefinitions(std::FILE* file, const char* text, std::size_t length,
+                             FindingSink& sink, std::FILE* console, const WalkObserver* observer) {
+    // Large, for the reader's and the stream's buffers: not on the stack.
+    Check* check = static_cast<Check*>(std::calloc(1, sizeof(Check)));
+    if (check == nullptr)
+        return CheckResult::OutOfMemory;
+    if (file != nullptr)
+        attachLineReader(check->reader, file);
+    else
+        attachLineReaderToText(check->reader, text, length);
+    CheckResult result = CheckResult::OutOfMemory;
+    if (startCheck(*check, sink, console, observer))
+        result = walkFile(*check);
+    freeNameTable(check->names);
+    std::free(check);
+    return result;
+}
+
+} // namespace
+
+CheckResult checkDefinitionFile(std::FILE* file, FindingSink& sink, std::FILE* console,
+                                const WalkObserver* observer) {
+    return checkDefinitions(file, nullptr, 0, sink, console, observer);
+}
+
+CheckResult checkDefinitionText(const char* text, std::size_t length, FindingSink& sink,
+                                std::FILE* console, const WalkObserver* observer) {
+    return checkDefinitions(nullptr, text, length, sink, console, observer);
+}
