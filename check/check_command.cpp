@@ -5,7 +5,7 @@
 #include "../driver/file_names.h"
 #include "baseline.h"
 #include "baseline_source.h"
-#include "definition_check.h"
+#include "definition_walk.h"
 #include "options.h"
 #include "render.h"
 #include "standard_input.h"
@@ -21,17 +21,17 @@ constexpr int Clean = 0;
 constexpr int Failed = 1;
 constexpr int Trouble = 2;
 
-// What checking the files shares: where findings and trouble go, the console travix's own
-// messages are dropped on, and the baseline's OIDs when there is one.
+// What checking the files shares: where findings and trouble go, the baseline's OIDs when there
+// is one, and who walks each file.
 struct Checking {
     const CheckOptions& options;
     std::FILE* out;
     std::FILE* err;
-    std::FILE* console;
     const char* baselinePath;
     const char* baselineName; // as findings name it: <stdin> for -
     PlacedTree released;
     Renderer renderer;
+    const DefinitionWalk& walk;
 };
 
 // "-" is standard input, read in binary as a file is; findings call it <stdin>.
@@ -59,10 +59,9 @@ int checkFile(Checking& checking, const char* argument) {
     sink.disabled = checking.options.disabled;
     sink.limit = checking.options.maxFindings;
     PlacedTree current;
-    const WalkObserver collector = placedTreeCollector(current);
     errno = 0;
-    const CheckResult result = checkDefinitionFile(
-        file, sink, checking.console, checking.baselinePath != nullptr ? &collector : nullptr);
+    const CheckResult result = checking.walk.walk(
+        checking.walk.context, file, sink, checking.baselinePath != nullptr ? &current : nullptr);
     const int readError = errno;
     if (!standardInput)
         std::fclose(file);
@@ -94,14 +93,15 @@ int checkFile(Checking& checking, const char* argument) {
 bool useColour(const CheckOptions& options, std::FILE* out);
 
 // Checks every file in turn, each against the baseline when there is one; one renderer for all.
-int checkFiles(const CheckOptions& options, char** argv, std::FILE* out, std::FILE* err) {
+int checkFiles(const CheckOptions& options, char** argv, std::FILE* out, std::FILE* err,
+               const DefinitionWalk& walk) {
     // travix reports an unknown type letter on its console; the checker has findings for that, so
     // that console is none (opening a null device would fail in a root without /dev).
     std::FILE* const console = nullptr;
     const char* baselineName =
         options.baseline != nullptr && std::strcmp(options.baseline, "-") == 0 ? StandardInputName
                                                                                : options.baseline;
-    Checking checking{options, out, err, console, options.baseline, baselineName, {}, {}};
+    Checking checking{options, out, err, options.baseline, baselineName, {}, {}, walk};
     // Without its baseline, no file is checked: a check against nothing would pass them all.
     int status = Clean;
     if (options.baseline != nullptr &&
@@ -130,7 +130,8 @@ bool useColour(const CheckOptions& options, std::FILE* out) {
 
 } // namespace
 
-int runCheckCommand(int argc, char** argv, std::FILE* out, std::FILE* err) {
+int runCheckCommand(int argc, char** argv, std::FILE* out, std::FILE* err,
+                    const DefinitionWalk& walk) {
     CheckOptions options = parseCheckOptions(argc, argv);
     int status = Clean;
     switch (options.action) {
@@ -145,7 +146,7 @@ int runCheckCommand(int argc, char** argv, std::FILE* out, std::FILE* err) {
         status = Trouble;
         break;
     case CommandAction::Check:
-        status = checkFiles(options, argv, out, err);
+        status = checkFiles(options, argv, out, err, walk);
         break;
     }
     freeCheckOptions(options);

@@ -13,8 +13,9 @@ struct RenderFormat;
 struct Renderer {
     const RenderFormat* format;
     std::FILE* out;
-    bool color;            // text: ANSI colours
-    std::uint64_t written; // JSON, SARIF: findings written so far
+    bool color;              // text: ANSI colours
+    std::uint64_t written;   // JSON, SARIF: findings written so far
+    void* context = nullptr; // a format's own state, for one kept beside its program (the page's)
 };
 
 struct RenderFormat {

@@ -5,7 +5,7 @@
 #include "dump_command.h"
 #include "../check/program_info.h"
 
-#include "../check/definition_check.h"
+#include "../check/definition_walk.h"
 #include "../check/standard_input.h"
 #include "../driver/file_names.h"
 #include "../driver/same_file.h"
@@ -34,6 +34,7 @@ struct DumpRun {
     const DumpSettings* settings = nullptr;
     std::FILE* out = nullptr;
     std::FILE* err = nullptr;
+    const DefinitionWalk* walk = nullptr;
     DumpModule module;
     ModuleNaming naming{};
     ModuleDate date{};
@@ -91,7 +92,6 @@ int readModule(DumpRun& run, std::FILE* definitions) {
     for (const CheckId textOnly : {CheckId::HyphenName, CheckId::InvalidCharacter,
                                    CheckId::ReservedWord, CheckId::SmiName, CheckId::ToolCodeName})
         sink.disabled |= std::uint64_t{1} << static_cast<unsigned>(textOnly);
-    const WalkObserver collector = placedTreeCollector(run.module.tree);
     // The released OIDs are read before the file: no finding is given against nothing.
     DumpBaseline baseline{};
     const bool guarded = settings.baselinePath != nullptr;
@@ -100,7 +100,8 @@ int readModule(DumpRun& run, std::FILE* definitions) {
         return Trouble;
     }
     errno = 0;
-    const CheckResult result = checkDefinitionFile(definitions, sink, nullptr, &collector);
+    const CheckResult result =
+        run.walk->walk(run.walk->context, definitions, sink, &run.module.tree);
     const int readError = errno;
     const BaselineVerdict verdict =
         guarded && result == CheckResult::Read
@@ -227,7 +228,7 @@ std::FILE* openDefinitions(const char* path) {
     return openNamedFile(path, "rb");
 }
 
-int dump(DumpSettings settings, std::FILE* out, std::FILE* err) {
+int dump(DumpSettings settings, std::FILE* out, std::FILE* err, const DefinitionWalk& walk) {
     const bool standardInput = std::strcmp(settings.definitionPath, "-") == 0;
     if (standardInput)
         settings.definitionPath = StandardInputName;
@@ -257,6 +258,7 @@ int dump(DumpSettings settings, std::FILE* out, std::FILE* err) {
     run->settings = &settings;
     run->out = out;
     run->err = err;
+    run->walk = &walk;
     startModule(run->module, settings.prefix);
     int status = readModule(*run, definitions);
     if (status == Written && !findDate(*run, definitions))
@@ -271,7 +273,8 @@ int dump(DumpSettings settings, std::FILE* out, std::FILE* err) {
 
 } // namespace
 
-int runDumpCommand(int argc, char** argv, std::FILE* out, std::FILE* err) {
+int runDumpCommand(int argc, char** argv, std::FILE* out, std::FILE* err,
+                   const DefinitionWalk& walk) {
     const DumpOptions options = parseDumpOptions(argc, argv);
     switch (options.action) {
     case DumpAction::Help:
@@ -286,5 +289,5 @@ int runDumpCommand(int argc, char** argv, std::FILE* out, std::FILE* err) {
     case DumpAction::Dump:
         break;
     }
-    return dump(options.settings, out, err);
+    return dump(options.settings, out, err, walk);
 }

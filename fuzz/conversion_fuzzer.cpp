@@ -12,11 +12,12 @@
 // for byte, so nothing survives from one run into the next) and once with the MIB path naming the
 // definition file itself, by its own path, a symlink or a hard link (the file must stay intact).
 #include "../check/baseline_readers.h"
+#include "../check/check_command.h"
 #include "../check/definition_check.h"
 #include "../check/json_text.h"
 #include "../driver/conversion.h"
 #include "../dump/dump_command.h"
-#include "../web/engine/tree_listing.h"
+#include "../web/engine/page_run.h"
 #include "reference_model.h"
 
 #include <nlohmann/json.hpp>
@@ -648,19 +649,60 @@ std::vector<std::string> mibDefinedNames(const std::string& mib) {
     return names;
 }
 
+// A program run in process with its standard output and error in files; its status and both.
+struct ProgramRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+ProgramRun runProgram(int (*command)(int, char**, std::FILE*, std::FILE*, const DefinitionWalk&),
+                      std::vector<std::string> words) {
+    std::FILE* outFile = std::tmpfile();
+    std::FILE* errFile = std::tmpfile();
+    if (outFile == nullptr || errFile == nullptr)
+        fail("cannot open the files a program needs", words[0]);
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(&word[0]);
+    argv.push_back(nullptr);
+    const int status =
+        command(static_cast<int>(words.size()), argv.data(), outFile, errFile, CheckerWalk);
+    return ProgramRun{status, readBack(outFile), readBack(errFile)};
+}
+
+// The page's one walk gives what travix-check --format=json and travix-dump, each walking the
+// file itself, give, byte for byte, statuses too; and the tree. Its tree listing, returned.
+std::string checkPageAgreesWithPrograms(const Workspace& space) {
+    const std::string base = space.directory + "/page-";
+    const std::string paths[] = {base + "findings", base + "check-err", base + "module",
+                                 base + "dump-err", base + "tree"};
+    const PageRun page =
+        runPage(PageFiles{space.definitionPath.c_str(), paths[0].c_str(), paths[1].c_str(),
+                          paths[2].c_str(), paths[3].c_str(), paths[4].c_str()});
+    std::string shown[5];
+    for (int i = 0; i < 5; ++i) {
+        readFile(paths[i], shown[i]);
+        std::remove(paths[i].c_str());
+    }
+    const ProgramRun check =
+        runProgram(runCheckCommand, {"travix-check", "--format=json", "--", space.definitionPath});
+    require(page.check == check.status && shown[0] == check.out && shown[1] == check.err,
+            "the page's findings are travix-check's",
+            shown[0] + "\n---- travix-check:\n" + check.out);
+    const ProgramRun dump = runProgram(runDumpCommand, {"travix-dump", "--", space.definitionPath});
+    require(page.dump == dump.status && shown[2] == dump.out && shown[3] == dump.err,
+            "the page's module or refusal is travix-dump's",
+            shown[2] + shown[3] + "\n---- travix-dump:\n" + dump.out + dump.err);
+    require(page.tree == 0, "the tree is written", shown[4]);
+    return shown[4];
+}
+
 // The page's tree of the input: every node and object travix's MIB defines, name for name and
 // in its order, and no more; cut short exactly when the walk places more than the MIB holds.
 // Where no two nodes share a name, nor one the MIB imports, the MIB's text alone tells every OID,
 // and each item must have the OID travix-check's reader of travix's MIB gives it.
-void checkTreeAgreesWithMib(const Workspace& space, const Outcome& run, const PlacedTree& mib) {
-    std::FILE* definitions = std::fopen(space.definitionPath.c_str(), "rb");
-    std::FILE* out = std::tmpfile();
-    if (definitions == nullptr || out == nullptr)
-        fail("cannot open the files the tree listing needs", space.definitionPath);
-    const bool written = writeTreeListing(definitions, out);
-    std::fclose(definitions);
-    const std::string text = readBack(out);
-    require(written, "the tree is written", text);
+void checkTreeAgreesWithMib(const std::string& text, const Outcome& run, const PlacedTree& mib) {
     const nlohmann::json tree = nlohmann::json::parse(text, nullptr, false);
     require(!tree.is_discarded() && tree.is_object() && tree["items"].is_array() &&
                 tree["complete"].is_boolean() && tree["leftOut"].is_number_unsigned(),
@@ -723,7 +765,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // run stays quick.
     if (size % 2 == 1)
         checkDumpAgreesWithConversion(space, first, mibOids, "zv");
-    checkTreeAgreesWithMib(space, first, mibOids);
+    checkTreeAgreesWithMib(checkPageAgreesWithPrograms(space), first, mibOids);
     require(first.console.compare(bannerLength, std::string::npos, model.console) == 0,
             "the console matches the rules", first.console + "\n---- expected:\n" + model.console);
     require(first.mibExists == model.mibExists && first.mib == model.mib,

@@ -46,15 +46,7 @@ json listing(const PlacedTree& tree) {
 
 } // namespace
 
-bool writeTreeListing(std::FILE* definitions, std::FILE* out) {
-    PlacedTree tree;
-    const WalkObserver observer = placedTreeCollector(tree);
-    // The findings are the checker's to show, and travix's console text is dropped: this walk
-    // only places.
-    FindingSink sink{nullptr, "", 0, 0};
-    const CheckResult result = checkDefinitionFile(definitions, sink, nullptr, &observer);
-    if (result != CheckResult::Read)
-        return false;
+bool writeTreeListing(const PlacedTree& tree, std::FILE* out) {
     const std::string text = listing(tree).dump(-1, ' ', false, json::error_handler_t::replace);
     std::fputs(text.c_str(), out);
     std::fputc('\n', out);

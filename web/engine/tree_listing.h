@@ -2,10 +2,11 @@
 // the MIB travix writes from it, with its parent, its record's line, its type and its OID.
 #pragma once
 
+#include "../../check/placed_tree.h"
+
 #include <cstdio>
 
-// Walks the definition file open for reading in `definitions` and writes the tree into `out` as
-// one JSON document:
+// Writes the tree the walk placed into `out` as one JSON document:
 //   {"items": [[PARENT, LINE, "LETTER", "SYNTAX", "NAME", "OID", NUMBER], ...],
 //    "complete": true, "stop": null, "leftOut": 0}
 // PARENT is the index of the item's parent in the list, -1 for the enterprise node; LETTER and
@@ -14,5 +15,5 @@
 // are those travix's MIB holds, in its order. "stop" is where travix stops reading the records,
 // {"line": L, "column": C}, or null; "leftOut" counts the nodes and objects the file places after
 // it, which travix's MIB does not hold; "complete" is false when there are such (the tree is cut
-// short). False when the file could not be read to its end or `out` could not be written.
-bool writeTreeListing(std::FILE* definitions, std::FILE* out);
+// short). False when `out` could not be written.
+bool writeTreeListing(const PlacedTree& tree, std::FILE* out);

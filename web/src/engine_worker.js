@@ -1,6 +1,7 @@
 // Runs in the page's worker, after the engine's own script (which defines createTravixEngine):
-// each message is one definition file, given to travix, travix-check, travix-dump and the tree
-// listing in turn, in a file system that lives in memory and is emptied after each run.
+// each message is one definition file, given to travix, then walked once for travix-check,
+// travix-dump and the tree listing, in a file system that lives in memory and is emptied after
+// each run.
 
 const engineReady = createTravixEngine().then((engine) => {
   engine.FS.mkdir("/in");
@@ -48,9 +49,21 @@ async function convertAll(request) {
   engine.FS.utime(name, modified, modified);
 
   const convert = run(engine, "travixConvert", [name, mibName, "/out/console.txt"]);
-  const check = run(engine, "travixCheck", [name, "/out/findings.json", "/out/check.txt"]);
-  const dump = run(engine, "travixDump", [name, "/out/module.txt", "/out/dump.txt"]);
-  const tree = run(engine, "travixTree", [name, "/out/tree.json"]);
+  // travix-check's findings, travix-dump's module or refusal and the tree, from one walk.
+  const page = run(engine, "travixPage", [
+    name,
+    "/out/findings.json",
+    "/out/check.txt",
+    "/out/module.txt",
+    "/out/dump.txt",
+    "/out/tree.json",
+    "/out/page.json",
+  ]);
+  const report = page.status === 0 ? JSON.parse(readText(engine, "/out/page.json")) : null;
+  const part = (which) => ({
+    status: report ? report[which] : -1,
+    milliseconds: report ? report.milliseconds[which] : 0,
+  });
 
   const result = {
     id: request.id,
@@ -59,17 +72,18 @@ async function convertAll(request) {
       console: readBytes(engine, "/out/console.txt"),
       mib: readBytes(engine, mibName),
     },
+    walk: { milliseconds: report ? report.milliseconds.walk : 0, all: page.milliseconds },
     check: {
-      ...check,
+      ...part("check"),
       findings: readText(engine, "/out/findings.json"),
       trouble: readText(engine, "/out/check.txt"),
     },
     dump: {
-      ...dump,
+      ...part("dump"),
       module: readBytes(engine, "/out/module.txt"),
       trouble: readText(engine, "/out/dump.txt"),
     },
-    tree: { ...tree, listing: readText(engine, "/out/tree.json") },
+    tree: { ...part("tree"), listing: readText(engine, "/out/tree.json") },
   };
   removeAll(engine, "/in");
   removeAll(engine, "/out");

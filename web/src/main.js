@@ -108,7 +108,8 @@ function showResult(result, request) {
   }
 
   const shownAt = performance.now();
-  const engine = result.convert.milliseconds + result.check.milliseconds + result.dump.milliseconds + result.tree.milliseconds;
+  // The walk is timed inside travix-check's run, which walks first; the others use its record.
+  const engine = result.convert.milliseconds + result.walk.all;
   byId("status").textContent =
     request.name + " (" + describeSize(request.bytes.length) + "): converted, checked and drawn in " + Math.round(shownAt - request.sentAt) + " ms";
   page.lastRun = {
@@ -118,6 +119,7 @@ function showResult(result, request) {
     shownAt,
     engineMs: {
       travix: result.convert.milliseconds,
+      walk: result.walk.milliseconds,
       check: result.check.milliseconds,
       dump: result.dump.milliseconds,
       tree: result.tree.milliseconds,

@@ -432,6 +432,24 @@ def test_page_draws_tree(page, native, source):
               "the match showed %r" % focused.get_attribute("data-oid"))
 
 
+def test_page_tree_cut_short(page, native, source):
+    """A blank line after the header ends travix's run there: the tree holds what travix's MIB
+    holds, and says it is cut short at that line and how many placed after it are left out."""
+    data = (b"acme = 555\nrouter = 5\nver = 2\nbld = 7\nsys.name = s, 1\nsys.descr = s, 2\n\n"
+            b"sys.uptime = q, 3\nif_table.if_count = i, 10\n")
+    page.drop("cut.def", data, 0)
+    expected = native.everything("cut.def", data, 0)
+    wanted = sorted((name, oid) for name, oid, _ in mib_items(expected["mib"]))
+    drawn = sorted((name, oid) for name, oid, _, _ in page.tree_rows())
+    check(drawn == wanted, "the cut tree differs from travix's MIB:\npage   %s\nnative %s" % (drawn, wanted))
+    # sys-uptime, the if-table node and if-count are placed after the stop.
+    count = page.driver.find_element(By.ID, "tree-count").text
+    check(count == "%d nodes and objects, cut short: travix stops at line 7, and the 3 placed after it are not "
+          "in its MIB" % len(wanted), "the tree's count says %r" % count)
+    stops = [f for f in page.findings_listed() if f["line"] == 7 and f["severity"] == "error"]
+    check(len(stops) == 1, "no error listed at the blank line 7: %s" % page.findings_listed())
+
+
 def test_page_bad_input(page, native, source):
     """Bytes that are not text, or not UTF-8, or nothing at all, and names that look like an
     option or standard input: a clear word and travix's own result; a file too large: refused with its size, the page still working."""
@@ -515,11 +533,12 @@ def test_page_large_paste(page, native, source):
         }, 5);
     """, text)
     print("paste of %d characters: editor %.0f ms; result shown %.0f ms after the paste; in the worker:"
-          " travix %.0f ms, travix-check %.0f ms, travix-dump %.0f ms, tree %.0f ms; longest wait of a"
-          " 10 ms timer on the page %.0f ms" % (
+          " travix %.0f ms, one walk %.0f ms (inside travix-check's) for travix-check %.0f ms,"
+          " travix-dump %.0f ms, tree %.0f ms (%.0f ms in all); longest wait of a 10 ms timer on the page"
+          " %.0f ms" % (
               outcome["length"], outcome["pasteMs"], outcome["shownMs"], outcome["engine"]["travix"],
-              outcome["engine"]["check"], outcome["engine"]["dump"], outcome["engine"]["tree"],
-              outcome["longestGap"]), flush=True)
+              outcome["engine"]["walk"], outcome["engine"]["check"], outcome["engine"]["dump"],
+              outcome["engine"]["tree"], outcome["engine"]["all"], outcome["longestGap"]), flush=True)
     check(outcome["length"] == len(text), "the editor holds %d characters, not %d" % (outcome["length"], len(text)))
     check(outcome["engine"]["check"] < 1000, "travix-check took %.0f ms in the page" % outcome["engine"]["check"])
     check(outcome["longestGap"] < 1000, "the page did not answer for %.0f ms" % outcome["longestGap"])
