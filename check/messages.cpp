@@ -2,6 +2,7 @@
 #include "messages.h"
 
 #include <cstdio>
+#include <cstring>
 
 const MessageInfo Messages[] = {
 #define MESSAGE(id, check, text) {#id, false, CheckId::check, false, Severity::Error, text},
@@ -33,7 +34,8 @@ constexpr std::size_t SelectStartLength = sizeof SelectStart - 1;
 // argument's index; false when `at` holds none.
 bool readSelect(const char* at, std::vector<std::string>& alternatives, std::size_t& index,
                 const char*& end) {
-    if (std::string(at, SelectStartLength) != SelectStart)
+    // strncmp stops at the text's end, which may come before eight bytes.
+    if (std::strncmp(at, SelectStart, SelectStartLength) != 0)
         return false;
     alternatives.assign(1, std::string());
     int depth = 0;
