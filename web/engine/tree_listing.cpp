@@ -34,7 +34,9 @@ json listing(const PlacedTree& tree) {
                          placedOid(tree, static_cast<std::uint32_t>(i)),
                          object ? json(entry.number) : json(nullptr)}));
     }
-    const std::size_t leftOut = tree.entries.size() - count;
+    // Before the header is complete travix's MIB holds no node: the header records the walk took
+    // are not left out by a stop, they are not placed at all.
+    const std::size_t leftOut = tree.build == NoPlacedEntry ? 0 : tree.entries.size() - count;
     json stop = nullptr;
     if (tree.travixStopped)
         stop = json{{"line", tree.travixStop.line}, {"column", tree.travixStop.column}};
