@@ -514,6 +514,9 @@ TEST_F(CommandLine, BaselineSources) {
 #ifdef _WIN32
     GTEST_SKIP() << "pipes are given by the POSIX shell";
 #else
+    if (TRAVIX_CROSS_BUILD)
+        GTEST_SKIP() << "pipes are made by the build machine's shell, which the emulator of a "
+                        "cross build does not run";
     // A pipe cannot be rewound: the baseline is read whole before it is looked at.
     const struct {
         const char* about;
