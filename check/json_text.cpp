@@ -1,6 +1,7 @@
-// Escaping for JSON strings and URIs.
+// Text for JSON from any bytes, and file names as URIs.
 #include "json_text.h"
 
+#include <cstdio>
 #include <cstring>
 
 std::size_t utf8SequenceLength(const unsigned char* bytes, std::size_t left) {
@@ -34,15 +35,6 @@ std::size_t utf8SequenceLength(const unsigned char* bytes, std::size_t left) {
     if (value < lowest || (value >= 0xd800 && value <= 0xdfff) || value > 0x10ffff)
         return 0;
     return length;
-}
-
-void putJsonString(std::FILE* out, const char* bytes, std::size_t length) {
-    writeJsonString([out](const char* text, std::size_t size) { std::fwrite(text, 1, size, out); },
-                    bytes, length);
-}
-
-void putJsonString(std::FILE* out, const char* text) {
-    putJsonString(out, text, std::strlen(text));
 }
 
 std::string jsonSafeText(const char* bytes, std::size_t length) {

@@ -85,13 +85,12 @@ std::uint64_t fixOf(const DumpModule& module, const PlacedEntry& item) {
     return module.prefixLength == 0 ? 0 : 1;
 }
 
+// A record's descriptor too long; the generated ones are reportConformanceTooLong's.
 void reportTooLong(const DumpModule& module, const PlacedEntry& item, std::size_t length,
                    FindingSink& sink) {
-    const PlacedEntry& build = itemAt(module, BuildItem);
-    const std::uint64_t shorten = isGenerated(item) ? 2 : module.prefixLength > 0 ? 1 : 0;
-    report(sink, MessageId::DescriptorTooLong, blamedPlace(module, item), subjectOf(module, item),
+    report(sink, MessageId::DescriptorTooLong, placeOf(item), subjectOf(module, item),
            static_cast<std::uint64_t>(length), static_cast<std::uint64_t>(MaxDescriptorLength),
-           shorten, escapedText(build.name, build.nameLength));
+           module.prefixLength > 0);
 }
 
 // The conformance statements' descriptors are the build's with a word added: one error at the
