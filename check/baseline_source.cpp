@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 bool readBaseline(const char* program, const char* path, PlacedTree& released, std::FILE* console,
                   std::FILE* err) {
@@ -23,17 +24,19 @@ bool readBaseline(const char* program, const char* path, PlacedTree& released, s
                      errno != 0 ? std::strerror(errno) : "unknown error");
         return false;
     }
-    std::size_t length = 0;
+    std::string whole;
     errno = 0;
-    char* text = readWholeStream(file, length);
+    const bool wholeRead = readWholeStream(file, whole);
     const int readError = errno;
     if (!standardInput)
         std::fclose(file);
-    if (text == nullptr) {
+    if (!wholeRead) {
         std::fprintf(err, "%s: cannot read %s: %s\n", program, shown,
-                     readError != 0 ? std::strerror(readError) : "read error or out of memory");
+                     readError != 0 ? std::strerror(readError) : "read error");
         return false;
     }
+    const char* text = whole.data();
+    const std::size_t length = whole.size();
     bool read = true;
     if (isTravixMib(text, length)) {
         readTravixMib(released, text, length);
@@ -44,7 +47,6 @@ bool readBaseline(const char* program, const char* path, PlacedTree& released, s
         const WalkObserver collector = placedTreeCollector(released);
         read = checkDefinitionText(text, length, unseen, console, &collector) == CheckResult::Read;
     }
-    std::free(text);
     if (!read || released.full) {
         std::fprintf(err, "%s: out of memory reading %s\n", program, shown);
         return false;

@@ -1,25 +1,13 @@
-// The block doubles as it fills, so a file of any size takes a few reads and copies.
+// Read in large blocks, so a file of any size takes few reads.
 #include "whole_stream.h"
 
-#include <cstdlib>
-
-char* readWholeStream(std::FILE* file, std::size_t& length) {
-    length = 0;
-    std::size_t capacity = 1 << 16;
-    char* text = static_cast<char*>(std::malloc(capacity));
-    while (text != nullptr) {
-        length += std::fread(text + length, 1, capacity - length, file);
-        if (length < capacity)
+bool readWholeStream(std::FILE* file, std::string& text) {
+    char block[1 << 16];
+    for (;;) {
+        const std::size_t got = std::fread(block, 1, sizeof block, file);
+        text.append(block, got);
+        if (got < sizeof block)
             break;
-        char* grown = static_cast<char*>(std::realloc(text, capacity * 2));
-        if (grown == nullptr)
-            std::free(text);
-        text = grown;
-        capacity *= 2;
     }
-    if (text != nullptr && std::ferror(file)) {
-        std::free(text);
-        return nullptr;
-    }
-    return text;
+    return !std::ferror(file);
 }
