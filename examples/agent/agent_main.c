@@ -19,21 +19,18 @@
 
 static volatile sig_atomic_t stopping;
 
-static void stop(int signal_number)
-{
+static void stop(int signal_number) {
     (void)signal_number;
     stopping = 1;
 }
 
-static int usage(const char *program)
-{
+static int usage(const char* program) {
     fprintf(stderr, "usage: %s [-x AGENTX_SOCKET] [-p PING_SECONDS]\n", program);
     return 2;
 }
 
-int main(int argc, char **argv)
-{
-    const char *socket_path = NULL;
+int main(int argc, char** argv) {
+    const char* socket_path = NULL;
     int ping_seconds = 5;
     int i;
     for (i = 1; i < argc; ++i) {

@@ -5,9 +5,8 @@
 #include "agent_mib.h"
 
 /* Compares a row's instance (its OID and .0) with `name`, as SNMP orders OIDs. */
-static int compare_instance(size_t row, const oid *name, size_t length)
-{
-    const mib_object *object = &THIS_MIB(OBJECTS)[row];
+static int compare_instance(size_t row, const oid* name, size_t length) {
+    const mib_object* object = &THIS_MIB(OBJECTS)[row];
     size_t i;
     for (i = 0; i <= object->oid_length && i < length; ++i) {
         const oid arc = i < object->oid_length ? object->oid[i] : 0;
@@ -20,8 +19,7 @@ static int compare_instance(size_t row, const oid *name, size_t length)
 }
 
 /* The first row whose instance is not before `name`. */
-static size_t lower_bound(const oid *name, size_t length)
-{
+static size_t lower_bound(const oid* name, size_t length) {
     size_t low = 0;
     size_t high = THIS_MIB(OBJECT_COUNT);
     while (low < high) {
@@ -34,19 +32,16 @@ static size_t lower_bound(const oid *name, size_t length)
     return low;
 }
 
-const char *table_module_name(void)
-{
+const char* table_module_name(void) {
     return THIS_MIB(MODULE);
 }
 
-size_t table_object_count(void)
-{
+size_t table_object_count(void) {
     return THIS_MIB(OBJECT_COUNT);
 }
 
-struct agent_object table_object(size_t row)
-{
-    const mib_object *object = &THIS_MIB(OBJECTS)[row];
+struct agent_object table_object(size_t row) {
+    const mib_object* object = &THIS_MIB(OBJECTS)[row];
     struct agent_object result;
     result.descriptor = object->descriptor;
     result.number = object->number;
@@ -57,16 +52,14 @@ struct agent_object table_object(size_t row)
     return result;
 }
 
-size_t table_build_oid(oid *out, size_t room)
-{
+size_t table_build_oid(oid* out, size_t room) {
     size_t i;
     for (i = 0; i < THIS_MIB(BUILD_OID_LENGTH) && i < room; ++i)
         out[i] = THIS_MIB(BUILD_OID)[i];
     return i;
 }
 
-enum table_lookup table_find(const oid *name, size_t length, size_t *row)
-{
+enum table_lookup table_find(const oid* name, size_t length, size_t* row) {
     const size_t at = lower_bound(name, length);
     if (at < THIS_MIB(OBJECT_COUNT) && compare_instance(at, name, length) == 0) {
         *row = at;
@@ -77,7 +70,7 @@ enum table_lookup table_find(const oid *name, size_t length, size_t *row)
         size_t candidate;
         for (candidate = at > 0 ? at - 1 : 0; candidate <= at && candidate < THIS_MIB(OBJECT_COUNT);
              ++candidate) {
-            const mib_object *object = &THIS_MIB(OBJECTS)[candidate];
+            const mib_object* object = &THIS_MIB(OBJECTS)[candidate];
             size_t i;
             if (length < object->oid_length)
                 continue;
@@ -90,8 +83,7 @@ enum table_lookup table_find(const oid *name, size_t length, size_t *row)
     return TABLE_NO_SUCH_OBJECT;
 }
 
-int table_find_next(const oid *name, size_t length, size_t *row)
-{
+int table_find_next(const oid* name, size_t length, size_t* row) {
     size_t at = lower_bound(name, length);
     if (at < THIS_MIB(OBJECT_COUNT) && compare_instance(at, name, length) == 0)
         ++at;
@@ -101,9 +93,8 @@ int table_find_next(const oid *name, size_t length, size_t *row)
     return 1;
 }
 
-size_t table_instance_oid(size_t row, oid *out)
-{
-    const mib_object *object = &THIS_MIB(OBJECTS)[row];
+size_t table_instance_oid(size_t row, oid* out) {
+    const mib_object* object = &THIS_MIB(OBJECTS)[row];
     size_t i;
     for (i = 0; i < object->oid_length; ++i)
         out[i] = object->oid[i];
@@ -111,9 +102,8 @@ size_t table_instance_oid(size_t row, oid *out)
     return i + 1;
 }
 
-int table_value_allowed(size_t row, long value)
-{
-    const mib_object *object = &THIS_MIB(OBJECTS)[row];
+int table_value_allowed(size_t row, long value) {
+    const mib_object* object = &THIS_MIB(OBJECTS)[row];
     size_t i;
     if (value < object->low || value > object->high)
         return 0;

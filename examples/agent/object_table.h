@@ -11,7 +11,7 @@
 #include <stdint.h>
 
 struct agent_object {
-    const char *descriptor;
+    const char* descriptor;
     int32_t number;     /* the record's number, the value store's key */
     unsigned char type; /* the BER tag: ASN_INTEGER, ASN_OCTET_STR or ASN_COUNTER64 */
     int writable;
@@ -25,21 +25,21 @@ enum table_lookup {
     TABLE_NO_SUCH_OBJECT
 };
 
-const char *table_module_name(void);
+const char* table_module_name(void);
 size_t table_object_count(void);
 struct agent_object table_object(size_t row);
 
 /* The build node's OID, under which the agent registers. */
-size_t table_build_oid(oid *out, size_t room);
+size_t table_build_oid(oid* out, size_t room);
 
 /* The object whose instance `name` is, into *row. */
-enum table_lookup table_find(const oid *name, size_t length, size_t *row);
+enum table_lookup table_find(const oid* name, size_t length, size_t* row);
 
 /* The first object whose instance comes after `name`, into *row; 0 when there is none. */
-int table_find_next(const oid *name, size_t length, size_t *row);
+int table_find_next(const oid* name, size_t length, size_t* row);
 
 /* The object's instance OID; its length. `out` holds MAX_OID_LEN arcs. */
-size_t table_instance_oid(size_t row, oid *out);
+size_t table_instance_oid(size_t row, oid* out);
 
 /* Whether an Integer32 may take `value`: in the range and, for an enumeration, one of its
  * values. */

@@ -12,12 +12,11 @@
 #include <stdlib.h>
 #include <string.h>
 
-static const char *const NewBytes = "new bytes";
+static const char* const NewBytes = "new bytes";
 
-static void set_value(netsnmp_variable_list *varbind, size_t row)
-{
+static void set_value(netsnmp_variable_list* varbind, size_t row) {
     const struct agent_object object = table_object(row);
-    const struct stored_value *value = store_find(object.number);
+    const struct stored_value* value = store_find(object.number);
     if (value == NULL)
         return;
     switch (object.type) {
@@ -39,9 +38,8 @@ static void set_value(netsnmp_variable_list *varbind, size_t row)
     }
 }
 
-static void answer_get(netsnmp_agent_request_info *info, netsnmp_request_info *request)
-{
-    netsnmp_variable_list *varbind = request->requestvb;
+static void answer_get(netsnmp_agent_request_info* info, netsnmp_request_info* request) {
+    netsnmp_variable_list* varbind = request->requestvb;
     size_t row = 0;
     switch (table_find(varbind->name, varbind->name_length, &row)) {
     case TABLE_FOUND:
@@ -57,9 +55,8 @@ static void answer_get(netsnmp_agent_request_info *info, netsnmp_request_info *r
 }
 
 /* Past the last object the varbind is left as it is: the agent goes on to the next subtree. */
-static void answer_getnext(netsnmp_request_info *request)
-{
-    netsnmp_variable_list *varbind = request->requestvb;
+static void answer_getnext(netsnmp_request_info* request) {
+    netsnmp_variable_list* varbind = request->requestvb;
     oid instance[MAX_OID_LEN];
     size_t row = 0;
     if (!table_find_next(varbind->name, varbind->name_length, &row))
@@ -69,8 +66,7 @@ static void answer_getnext(netsnmp_request_info *request)
 }
 
 /* The SNMP error that refuses this varbind, or SNMP_ERR_NOERROR. */
-static int set_refusal(const netsnmp_variable_list *varbind, size_t *row)
-{
+static int set_refusal(const netsnmp_variable_list* varbind, size_t* row) {
     struct agent_object object;
     if (table_find(varbind->name, varbind->name_length, row) != TABLE_FOUND)
         return SNMP_ERR_NOCREATION;
@@ -88,10 +84,9 @@ static int set_refusal(const netsnmp_variable_list *varbind, size_t *row)
 }
 
 /* A string's new bytes, copied before COMMIT so that COMMIT cannot run out of memory. */
-static int copy_new_bytes(netsnmp_request_info *request)
-{
-    const netsnmp_variable_list *varbind = request->requestvb;
-    unsigned char *copy;
+static int copy_new_bytes(netsnmp_request_info* request) {
+    const netsnmp_variable_list* varbind = request->requestvb;
+    unsigned char* copy;
     if (varbind->type != ASN_OCTET_STR)
         return SNMP_ERR_NOERROR;
     copy = malloc(varbind->val_len > 0 ? varbind->val_len : 1);
@@ -102,11 +97,10 @@ static int copy_new_bytes(netsnmp_request_info *request)
     return SNMP_ERR_NOERROR;
 }
 
-static void commit(netsnmp_request_info *request)
-{
-    const netsnmp_variable_list *varbind = request->requestvb;
+static void commit(netsnmp_request_info* request) {
+    const netsnmp_variable_list* varbind = request->requestvb;
     size_t row = 0;
-    struct stored_value *value;
+    struct stored_value* value;
     if (table_find(varbind->name, varbind->name_length, &row) != TABLE_FOUND)
         return;
     value = store_find(table_object(row).number);
@@ -116,16 +110,15 @@ static void commit(netsnmp_request_info *request)
         value->integer = *varbind->val.integer;
     } else if (value->type == ASN_OCTET_STR) {
         /* The list frees what it holds with the request: after the swap, the old bytes. */
-        netsnmp_data_list *held = netsnmp_get_list_node(request->parent_data, NewBytes);
+        netsnmp_data_list* held = netsnmp_get_list_node(request->parent_data, NewBytes);
         if (held != NULL)
             held->data = store_swap_bytes(value, held->data, varbind->val_len);
     }
 }
 
-static int handle_request(netsnmp_mib_handler *handler, netsnmp_handler_registration *registration,
-                          netsnmp_agent_request_info *info, netsnmp_request_info *requests)
-{
-    netsnmp_request_info *request;
+static int handle_request(netsnmp_mib_handler* handler, netsnmp_handler_registration* registration,
+                          netsnmp_agent_request_info* info, netsnmp_request_info* requests) {
+    netsnmp_request_info* request;
     (void)handler;
     (void)registration;
     for (request = requests; request != NULL; request = request->next) {
@@ -158,11 +151,10 @@ static int handle_request(netsnmp_mib_handler *handler, netsnmp_handler_registra
     return SNMP_ERR_NOERROR;
 }
 
-int register_objects(void)
-{
+int register_objects(void) {
     oid build[MAX_OID_LEN];
     const size_t length = table_build_oid(build, MAX_OID_LEN);
-    netsnmp_handler_registration *registration = netsnmp_create_handler_registration(
+    netsnmp_handler_registration* registration = netsnmp_create_handler_registration(
         table_module_name(), handle_request, build, length, HANDLER_CAN_RWRITE);
     return registration != NULL && netsnmp_register_handler(registration) == MIB_REGISTERED_OK;
 }

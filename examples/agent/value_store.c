@@ -6,18 +6,16 @@
 #include <stdlib.h>
 #include <string.h>
 
-static struct stored_value *values;
+static struct stored_value* values;
 static size_t value_count;
 
-static int compare_numbers(const void *a, const void *b)
-{
-    const int32_t left = ((const struct stored_value *)a)->number;
-    const int32_t right = ((const struct stored_value *)b)->number;
+static int compare_numbers(const void* a, const void* b) {
+    const int32_t left = ((const struct stored_value*)a)->number;
+    const int32_t right = ((const struct stored_value*)b)->number;
     return left < right ? -1 : left > right;
 }
 
-int store_open(void)
-{
+int store_open(void) {
     size_t row;
     value_count = table_object_count();
     values = calloc(value_count > 0 ? value_count : 1, sizeof *values);
@@ -25,7 +23,7 @@ int store_open(void)
         return 0;
     for (row = 0; row < value_count; ++row) {
         const struct agent_object object = table_object(row);
-        struct stored_value *value = &values[row];
+        struct stored_value* value = &values[row];
         value->number = object.number;
         value->type = object.type;
         value->integer = object.number;
@@ -42,8 +40,7 @@ int store_open(void)
     return 1;
 }
 
-void store_close(void)
-{
+void store_close(void) {
     size_t i;
     for (i = 0; values != NULL && i < value_count; ++i)
         free(values[i].bytes);
@@ -52,16 +49,14 @@ void store_close(void)
     value_count = 0;
 }
 
-struct stored_value *store_find(int32_t number)
-{
+struct stored_value* store_find(int32_t number) {
     struct stored_value key;
     key.number = number;
     return bsearch(&key, values, value_count, sizeof *values, compare_numbers);
 }
 
-unsigned char *store_swap_bytes(struct stored_value *value, unsigned char *bytes, size_t length)
-{
-    unsigned char *old = value->bytes;
+unsigned char* store_swap_bytes(struct stored_value* value, unsigned char* bytes, size_t length) {
+    unsigned char* old = value->bytes;
     value->bytes = bytes;
     value->length = length;
     return old;

@@ -8,10 +8,10 @@
 
 struct stored_value {
     int32_t number;
-    unsigned char type; /* the BER tag of the object's type */
-    long integer;       /* an Integer32 */
-    uint64_t counter;   /* a Counter64 */
-    unsigned char *bytes; /* an OCTET STRING, `length` bytes, owned by the store */
+    unsigned char type;   /* the BER tag of the object's type */
+    long integer;         /* an Integer32 */
+    uint64_t counter;     /* a Counter64 */
+    unsigned char* bytes; /* an OCTET STRING, `length` bytes, owned by the store */
     size_t length;
 };
 
@@ -22,10 +22,10 @@ int store_open(void);
 void store_close(void);
 
 /* The value of the record's number; NULL when no object has it. */
-struct stored_value *store_find(int32_t number);
+struct stored_value* store_find(int32_t number);
 
 /* Replaces a string's bytes with `bytes`, which the store takes over; returns the old ones for
  * the caller to free. */
-unsigned char *store_swap_bytes(struct stored_value *value, unsigned char *bytes, size_t length);
+unsigned char* store_swap_bytes(struct stored_value* value, unsigned char* bytes, size_t length);
 
 #endif
