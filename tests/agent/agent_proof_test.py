@@ -34,6 +34,7 @@ import time
 
 BULKWALK_LIMIT_SECONDS = 30
 RSS_GROWTH_LIMIT_KB = 512
+RECONNECT_LIMIT_SECONDS = 60
 GET_REQUESTS = 10000
 COUNTER_BASE = 1 << 32
 
@@ -409,9 +410,13 @@ def scenario_master_restart(failures, manager, module, agents):
     set_holds(failures, manager, oid_of(module, string), "s", "kept", '"kept"')
     agents.stop_master()
     agents.start_master()
-    failures.check(manager.wait_for(oid_of(module, string)),
+    started = time.monotonic()
+    # net-snmp's subagent connects again on a timer of its own: about 15 s here.
+    failures.check(manager.wait_for(oid_of(module, string), RECONNECT_LIMIT_SECONDS),
                    "the subagent did not serve again after the master restarted: "
                    + agents.log("agent.log"))
+    print(f"the subagent served again {time.monotonic() - started:.1f} s after the master "
+          f"restarted (limit {RECONNECT_LIMIT_SECONDS} s)")
     failures.check(agents.agent.poll() is None, "the subagent ended when the master restarted")
     check_walk(failures, manager, module, {f"{string}.0": '"kept"'})
 
