@@ -46,8 +46,9 @@ void collectObjects(const DumpModule& module, const ModuleOrder& order, std::uin
 }
 
 // What the module allows an object's value: the range of an Integer32, the size of an OCTET
-// STRING. The strict module states none, so these are SMI's own bounds; an annotation of the
-// object's range, size, enumeration or default belongs here and in the row's last fields.
+// STRING. The strict module states none, so these are SMI's own bounds. Where a module states
+// an object's range, size or enumeration, it goes here and into the row's last fields (the
+// enumeration as a table of its own before the rows); a default would be a field after them.
 struct ValueBounds {
     const char* low;
     const char* high;
