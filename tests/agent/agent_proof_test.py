@@ -290,6 +290,25 @@ def scenario_router(failures, manager, module):
         rows = parse_walk(out)
         failures.check(status == 0 and len(rows) == 1 and rows[0] in walked,
                        f"snmpget {descriptor}.0: {out.strip()} {err.strip()}")
+    # OIDs that name no instance, and GETNEXT from between the instances.
+    first, second, last = module.objects[0][2], module.objects[1][2], module.objects[-1][2]
+    probes = [("snmpget", first, "No Such Instance"),
+              ("snmpget", first + ".1", "No Such Instance"),
+              ("snmpget", first + ".0.0", "No Such Instance"),
+              ("snmpget", module.build_oid + ".0", "No Such Object"),
+              ("snmpget", module.build_oid + ".4294967295.0", "No Such Object"),
+              ("snmpgetnext", module.build_oid, f".{first}.0 = "),
+              ("snmpgetnext", first, f".{first}.0 = "),
+              ("snmpgetnext", first + ".0", f".{second}.0 = "),
+              ("snmpgetnext", first + ".0.7", f".{second}.0 = "),
+              ("snmpgetnext", last + ".0", "")]
+    for program, oid, answer in probes:
+        status, out, err = manager.tool(program, oid, named=False)
+        if answer:
+            failures.check(status == 0 and answer in out, f"{program} {oid}: {out.strip()} {err}")
+        else:
+            failures.check(not out.startswith(f".{module.build_oid}."),
+                           f"{program} {oid} stays in the subtree: {out.strip()}")
     by_type = {}
     for descriptor, _, _, smi_type in module.objects:
         by_type.setdefault(smi_type, descriptor)
