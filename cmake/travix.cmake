@@ -1,6 +1,6 @@
 # travix_add_mib(<target> DEFINITION <definition file> OUTPUT <MIB file> [CHECK ON|OFF]
 #                [BASELINE <released definition file, MIB or strict module>]
-#                [FORMAT smiv2|identifiers|tree|json] [MODULE <name>] [PREFIX <prefix>])
+#                [FORMAT smiv2|identifiers|tree|json|c] [MODULE <name>] [PREFIX <prefix>])
 #
 # Adds <target>, built by default, that converts the definition file into the MIB file with
 # travix::travix whenever the definition file (or travix) has changed. A relative DEFINITION is
@@ -36,7 +36,7 @@ function(travix_add_mib target)
         message(FATAL_ERROR
                 "travix_add_mib(<target> DEFINITION <file> OUTPUT <file> [CHECK ON|OFF] "
                 "[BASELINE <file>] "
-                "[FORMAT smiv2|identifiers|tree|json [MODULE <name>] [PREFIX <prefix>]])")
+                "[FORMAT smiv2|identifiers|tree|json|c [MODULE <name>] [PREFIX <prefix>]])")
     endif()
     if(mib_FORMAT AND DEFINED mib_CHECK AND NOT mib_CHECK)
         message(FATAL_ERROR

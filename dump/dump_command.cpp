@@ -133,6 +133,8 @@ int readModule(DumpRun& run, std::FILE* definitions) {
         std::fprintf(run.err, "travix-dump: out of memory reading %s\n", settings.definitionPath);
         return Trouble;
     }
+    if (findFormat(settings.format)->keyedByNumber)
+        findNumberProblems(run.module, sink);
     return sink.errors > 0 ? Refused : Written;
 }
 

@@ -224,8 +224,9 @@ void printDumpHelp(std::FILE* out) {
                  "A definition file - is standard input.\n"
                  "LAST-UPDATED is SOURCE_DATE_EPOCH when set, else the definition file's time of\n"
                  "change.\n"
-                 "Exit status: 0 written, 1 the file cannot give a strict module, 2 the command\n"
-                 "line is wrong or a file cannot be read or written.\n");
+                 "Exit status: 0 written, 1 the file cannot give a strict module (or, for -f c,\n"
+                 "has two records with one number), 2 the command line is wrong or a file cannot\n"
+                 "be read or written.\n");
 }
 
 DumpOptions parseDumpOptions(int argc, char** argv) {

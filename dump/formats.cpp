@@ -6,10 +6,12 @@
 #include <cstring>
 
 const DumpFormat DumpFormats[] = {
-    {"smiv2", writeSmiv2, "a strict SMIv2 module (the default)"},
-    {"identifiers", writeIdentifiers, "one line a node or object: module, name, kind, OID"},
-    {"tree", writeTree, "the OID tree, indented, with access, types and arcs"},
-    {"json", writeJson, "the module as a JSON document in pysmi's form"},
+    {"smiv2", writeSmiv2, "a strict SMIv2 module (the default)", false},
+    {"identifiers", writeIdentifiers, "one line a node or object: module, name, kind, OID", false},
+    {"tree", writeTree, "the OID tree, indented, with access, types and arcs", false},
+    {"json", writeJson, "the module as a JSON document in pysmi's form", false},
+    {"c", writeCHeader, "a C header for the agent: every object's OID, type, access, in OID order",
+     true},
 };
 
 const int DumpFormatCount = sizeof DumpFormats / sizeof DumpFormats[0];

@@ -22,6 +22,7 @@ struct DumpFormat {
     const char* name;
     WriteFormat write;
     const char* description;
+    bool keyedByNumber; // what it writes finds objects by their record's number: one each
 };
 
 extern const DumpFormat DumpFormats[];
@@ -34,3 +35,4 @@ void writeSmiv2(const DumpInput& input, MibStream& out);
 void writeIdentifiers(const DumpInput& input, MibStream& out);
 void writeTree(const DumpInput& input, MibStream& out);
 void writeJson(const DumpInput& input, MibStream& out);
+void writeCHeader(const DumpInput& input, MibStream& out);

@@ -279,3 +279,31 @@ bool findModuleProblems(const DumpModule& module, const char* moduleName, bool n
         reportConformanceArc(module, conformanceArc, sink);
     return reportDescriptors(module, sink);
 }
+
+void findNumberProblems(const DumpModule& module, FindingSink& sink) {
+    // Each number with the first object that has it; the later ones are told in file order.
+    std::vector<std::pair<std::int32_t, std::uint32_t>> numbers;
+    for (std::size_t index = 0; index < module.tree.entries.size(); ++index)
+        if (itemAt(module, index).kind == PlacedKind::Object)
+            numbers.emplace_back(itemAt(module, index).number, static_cast<std::uint32_t>(index));
+    std::sort(numbers.begin(), numbers.end());
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> repeats;
+    std::size_t first = 0;
+    for (std::size_t at = 1; at < numbers.size(); ++at) {
+        if (numbers[first].first != numbers[at].first)
+            first = at;
+        else
+            repeats.emplace_back(numbers[at].second, numbers[first].second);
+    }
+    std::sort(repeats.begin(), repeats.end());
+    for (const auto& [again, first] : repeats) {
+        const PlacedEntry& item = itemAt(module, again);
+        const PlacedEntry& before = itemAt(module, first);
+        Finding finding = makeFinding(sink, MessageId::NumberTaken, placeOf(item),
+                                      {subjectOf(module, item), subjectOf(module, before),
+                                       item.number, static_cast<std::uint64_t>(before.line)});
+        addNote(finding, MessageId::NumberTakenHere, placeOf(before),
+                {subjectOf(module, before), before.number});
+        report(sink, std::move(finding));
+    }
+}

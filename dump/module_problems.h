@@ -10,3 +10,7 @@
 // name the module gets, `namedByOption` whether -m gave it.
 bool findModuleProblems(const DumpModule& module, const char* moduleName, bool namedByOption,
                         std::int32_t conformanceArc, FindingSink& sink);
+
+// For the agent's header, which keys objects by their record's number: reports every object
+// whose number an object before it has, naming both.
+void findNumberProblems(const DumpModule& module, FindingSink& sink);

@@ -6,7 +6,9 @@
 // the conversion rules (reference_model.cpp) makes of the same input, and travix-check must read
 // the input to its end and report an error wherever travix reports a problem. travix-dump either
 // refuses the input with findings or lists every node and object of travix's MIB at the same OID,
-// under the name travix gives it made into one word, and writes every other form without fault.
+// under the name travix gives it made into one word, and writes every other form without fault;
+// its C header for the agent has every object at travix's OID, in OID order, or is refused only
+// for records that share a number.
 //
 // Each input is converted three times: twice into a fresh MIB file (the two runs must agree byte
 // for byte, so nothing survives from one run into the next) and once with the MIB path naming the
@@ -578,6 +580,62 @@ void checkJsonOids(const std::string& document, const std::string& listing) {
             document + "\n" + listing);
 }
 
+// The agent's header: refused only for records that share a number, else written the same twice,
+// one row for every object travix's MIB has, each with the name and OID travix gives it, in
+// rising OID order.
+void checkCHeader(const Workspace& space, const std::map<std::string, std::string>& travixNames,
+                  std::size_t objects, const std::string& warnings, const std::string& prefix) {
+    std::string header;
+    std::string findings;
+    const int status = runDump(space, "c", header, findings, nullptr, prefix);
+    if (status == 1) {
+        std::istringstream lines(findings);
+        std::string line;
+        while (std::getline(lines, line))
+            require(line.find(": error: ") == std::string::npos ||
+                        line.find(" [dump-number]") != std::string::npos,
+                    "the header is refused only for records that share a number", findings);
+        require(header.empty() && findings.find(" [dump-number]") != std::string::npos,
+                "a refused header has errors and no output", findings + header);
+        return;
+    }
+    require(status == 0 && findings == warnings, "the header is written with the same warnings",
+            findings);
+    std::string again;
+    require(runDump(space, "c", again, findings, nullptr, prefix) == 0 && again == header,
+            "the header is the same bytes each time", header);
+    std::istringstream lines(header);
+    std::string line;
+    std::vector<std::uint64_t> previous;
+    std::size_t rows = 0;
+    while (std::getline(lines, line)) {
+        if (line.compare(0, 6, "    {\"") != 0)
+            continue;
+        const std::size_t nameEnd = line.find('"', 6);
+        const std::size_t arcsStart = line.find('{', nameEnd);
+        const std::size_t arcsEnd = line.find('}', arcsStart);
+        require(nameEnd != std::string::npos && arcsStart != std::string::npos &&
+                    arcsEnd != std::string::npos,
+                "a row of the header reads as descriptor and arcs", line);
+        const std::string descriptor = line.substr(6, nameEnd - 6);
+        std::vector<std::uint64_t> arcs;
+        std::string oid;
+        std::istringstream numbers(line.substr(arcsStart + 1, arcsEnd - arcsStart - 1));
+        std::string arc;
+        while (std::getline(numbers, arc, ',')) {
+            arcs.push_back(std::strtoull(arc.c_str(), nullptr, 10));
+            oid += (oid.empty() ? "" : ".") + std::to_string(arcs.back());
+        }
+        const auto travix = travixNames.find(oid);
+        require(travix != travixNames.end() && oneWord(travix->second, prefix) == descriptor,
+                "each row of the header has travix's name at travix's OID", line);
+        require(previous.empty() || previous < arcs, "the header's rows rise by OID", line);
+        previous = arcs;
+        ++rows;
+    }
+    require(rows == objects, "the header has a row for every object of travix's MIB", header);
+}
+
 // travix-dump with the prefix (none when empty): it refuses with errors and writes nothing, or
 // writes every form, with warnings at most, listing every node and object of travix's MIB under
 // the name travix gives it at travix's OID.
@@ -624,6 +682,11 @@ void checkDumpAgreesWithConversion(const Workspace& space, const Outcome& run,
         if (std::strcmp(format, "json") == 0)
             checkJsonOids(out, listing);
     }
+    std::size_t objects = 0;
+    forEachListed(listing, [&](const std::string&, const std::string& kind, const std::string&) {
+        objects += kind == "scalar" ? 1 : 0;
+    });
+    checkCHeader(space, expected, objects, warnings, prefix);
     if (prefix.empty())
         checkDumpOutputFile(space, listing, warnings);
 }

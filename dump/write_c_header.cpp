@@ -1,0 +1,315 @@
+// The agent's side of the strict module: a C99 header with the build node's OID and one table of
+// every object (descriptor, record number, OID, type, access, bounds) in OID order, so that an
+// agent finds an OID, and the one after it, by a binary search. Every name in it starts with the
+// module's name in C's spelling; it holds constants only, so it allocates nothing and includes
+// nothing beyond the C library's fixed-width types.
+#include "formats.h"
+#include "module_order.h"
+#include "text_out.h"
+
+#include <initializer_list>
+#include <vector>
+
+namespace {
+
+// Object rows, in OID order, with their arcs from iso down.
+struct HeaderObject {
+    std::uint32_t index;
+    std::vector<std::int32_t> arcs;
+};
+
+// The arcs of the item below enterprises, ancestors first, after 1.3.6.1.4.1.
+std::vector<std::int32_t> arcsOf(const DumpModule& module, std::uint32_t index) {
+    std::vector<std::int32_t> arcs;
+    for (std::uint32_t at = index; at != NoPlacedEntry; at = itemAt(module, at).parent)
+        arcs.push_back(itemAt(module, at).arc);
+    for (const std::int32_t arc : {1, 4, 1, 6, 3, 1})
+        arcs.push_back(arc);
+    return std::vector<std::int32_t>(arcs.rbegin(), arcs.rend());
+}
+
+// A preorder walk of the tree by rising arcs visits the objects (leaves all) in OID order.
+void collectObjects(const DumpModule& module, const ModuleOrder& order, std::uint32_t index,
+                    std::vector<HeaderObject>& objects) {
+    std::vector<std::uint32_t> pending{index};
+    while (!pending.empty()) {
+        const std::uint32_t at = pending.back();
+        pending.pop_back();
+        if (itemAt(module, at).kind == PlacedKind::Object)
+            objects.push_back(HeaderObject{at, arcsOf(module, at)});
+        std::vector<std::uint32_t> children;
+        for (std::uint32_t child = order.firstChild[at]; child != NoPlacedEntry;
+             child = order.nextSibling[child])
+            children.push_back(child);
+        pending.insert(pending.end(), children.rbegin(), children.rend());
+    }
+}
+
+// What the module allows an object's value: the range of an Integer32, the size of an OCTET
+// STRING. The strict module states none, so these are SMI's own bounds. Where a module states
+// an object's range, size or enumeration, it goes here and into the row's last fields (the
+// enumeration as a table of its own before the rows); a default would be a field after them.
+struct ValueBounds {
+    const char* low;
+    const char* high;
+};
+
+ValueBounds boundsOf(char typeLetter) {
+    switch (typeLetter) {
+    case 'b':
+    case 's':
+        return {"0", "65535"};
+    case 'q':
+        return {"0", "0"};
+    default:
+        break;
+    }
+    return {"INT32_MIN", "INT32_MAX"};
+}
+
+const char* typeConstant(char typeLetter) {
+    switch (typeLetter) {
+    case 'b':
+    case 's':
+        return "OCTET_STRING";
+    case 'q':
+        return "COUNTER64";
+    default:
+        break;
+    }
+    return "INTEGER32";
+}
+
+struct CNames {
+    char upper[ModuleNameBufferSize]; // "ACME_ROUTER_MIB": macros and constants
+    char lower[ModuleNameBufferSize]; // "acme_router_mib": types
+};
+
+// The module's name in C: hyphens as underscores, in either case.
+CNames cNamesOf(const char* moduleName) {
+    CNames names{};
+    std::size_t length = 0;
+    for (; moduleName[length] != '\0' && length + 1 < sizeof names.upper; ++length) {
+        const char c = moduleName[length] == '-' ? '_' : moduleName[length];
+        names.upper[length] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        names.lower[length] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return names;
+}
+
+void putArcs(MibStream& out, const std::vector<std::int32_t>& arcs) {
+    const char* separator = "{";
+    for (const std::int32_t arc : arcs) {
+        putText(out, separator);
+        putInteger(out, arc);
+        separator = ", ";
+    }
+    putText(out, "}");
+}
+
+// INT32_MIN is not a literal C can write as one; a macro's negative value is bracketed.
+void putNumber(MibStream& out, std::int32_t number, bool bracketed = false) {
+    if (number == INT32_MIN) {
+        putText(out, "INT32_MIN");
+    } else if (number < 0 && bracketed) {
+        putText(out, "(");
+        putInteger(out, number);
+        putText(out, ")");
+    } else {
+        putInteger(out, number);
+    }
+}
+
+struct Header {
+    const DumpInput& input;
+    MibStream& out;
+    CNames names;
+};
+
+void putMacro(Header& header, const char* name, const char* suffix = "") {
+    putText(header.out, "#define ");
+    putText(header.out, header.names.upper);
+    putText(header.out, "_");
+    putText(header.out, name);
+    putText(header.out, suffix);
+    putText(header.out, " ");
+}
+
+void putOpening(Header& header) {
+    MibStream& out = header.out;
+    putText(out, "/* ");
+    putText(out, header.input.moduleName);
+    putText(out,
+            " for the agent (generated by travix-dump " TRAVIX_VERSION "): the build node's OID\n"
+            " * and every object's descriptor, record number, OID, type, access and bounds, "
+            "in OID order.\n"
+            " * Generated from the definition file with the module: change that file, not "
+            "this one. */\n#ifndef ");
+    putText(out, header.names.upper);
+    putText(out, "_H\n#define ");
+    putText(out, header.names.upper);
+    putText(out, "_H\n\n#include <stddef.h>\n#include <stdint.h>\n\n#ifdef __cplusplus\n"
+                 "extern \"C\" {\n#endif\n\n");
+    putMacro(header, "MODULE");
+    putText(out, "\"");
+    putText(out, header.input.moduleName);
+    putText(out, "\"\n\n/* An object's type, by the BER tag that carries its value. */\n");
+    putMacro(header, "INTEGER32");
+    putText(out, "0x02\n");
+    putMacro(header, "OCTET_STRING");
+    putText(out, "0x04\n");
+    putMacro(header, "COUNTER64");
+    putText(out, "0x46\n\n/* An object's MAX-ACCESS. */\n");
+    putMacro(header, "READ_ONLY");
+    putText(out, "1\n");
+    putMacro(header, "READ_WRITE");
+    putText(out, "2\n\n");
+}
+
+void putBuildNode(Header& header) {
+    const DumpModule& module = *header.input.module;
+    MibStream& out = header.out;
+    const std::vector<std::int32_t> arcs = arcsOf(module, BuildItem);
+    char descriptor[DescriptorBufferSize];
+    descriptorOf(module, itemAt(module, BuildItem), descriptor);
+    putText(out, "/* The build node, the module's identity: every object is below it. */\n");
+    putMacro(header, "BUILD_DESCRIPTOR");
+    putText(out, "\"");
+    putText(out, descriptor);
+    putText(out, "\"\n");
+    putMacro(header, "BUILD_OID_LENGTH");
+    putInteger(out, static_cast<std::int64_t>(arcs.size()));
+    putText(out, "\nstatic const uint32_t ");
+    putText(out, header.names.upper);
+    putText(out, "_BUILD_OID[");
+    putText(out, header.names.upper);
+    putText(out, "_BUILD_OID_LENGTH] = ");
+    putArcs(out, arcs);
+    putText(out, ";\n\n");
+}
+
+void putRowNames(Header& header, const std::vector<HeaderObject>& objects) {
+    const DumpModule& module = *header.input.module;
+    MibStream& out = header.out;
+    if (objects.empty())
+        return;
+    putText(out, "/* Each object's row in the table, and its record's number. */\n");
+    for (std::size_t row = 0; row < objects.size(); ++row) {
+        const PlacedEntry& item = itemAt(module, objects[row].index);
+        char descriptor[DescriptorBufferSize];
+        descriptorOf(module, item, descriptor);
+        putMacro(header, descriptor);
+        putInteger(out, static_cast<std::int64_t>(row));
+        putText(out, "\n");
+        putMacro(header, descriptor, "_NUMBER");
+        putNumber(out, item.number, true);
+        putText(out, "\n");
+    }
+    putText(out, "\n");
+}
+
+void putRowType(Header& header, std::size_t longestOid) {
+    MibStream& out = header.out;
+    const char* upper = header.names.upper;
+    putMacro(header, "MAX_OID_LENGTH");
+    putInteger(out, static_cast<std::int64_t>(longestOid));
+    putText(out, "\n\n/* An enumeration's label and value. */\nstruct ");
+    putText(out, header.names.lower);
+    putText(out, "_enumeration {\n    const char *label;\n    int32_t value;\n};\n\nstruct ");
+    putText(out, header.names.lower);
+    putText(out, "_object {\n    const char *descriptor;\n"
+                 "    int32_t number; /* the record's number: the agent's own handle */\n"
+                 "    uint8_t type;   /* ");
+    putText(out, upper);
+    putText(out, "_INTEGER32, _OCTET_STRING or _COUNTER64 */\n    uint8_t access; /* ");
+    putText(out, upper);
+    putText(out, "_READ_ONLY or _READ_WRITE */\n    uint16_t oid_length;\n    uint32_t oid[");
+    putText(out, upper);
+    putText(out,
+            "_MAX_OID_LENGTH];\n"
+            "    /* An Integer32's range or an OCTET STRING's size: SMI's own bounds unless the\n"
+            "     * module states narrower ones; 0 and 0 for a Counter64. */\n"
+            "    int64_t low;\n    int64_t high;\n"
+            "    /* The values an enumerated Integer32 may take; none (NULL, 0) when any value in "
+            "the\n     * range will do. */\n    const struct ");
+    putText(out, header.names.lower);
+    putText(out, "_enumeration *enumerations;\n    size_t enumeration_count;\n};\n\n");
+}
+
+void putRows(Header& header, const std::vector<HeaderObject>& objects) {
+    const DumpModule& module = *header.input.module;
+    MibStream& out = header.out;
+    const char* upper = header.names.upper;
+    putText(out, "/* Every object, in OID order");
+    if (objects.empty())
+        putText(out, " (none: one empty row, as C has no empty arrays)");
+    putText(out, ". */\n");
+    putMacro(header, "OBJECT_COUNT");
+    putInteger(out, static_cast<std::int64_t>(objects.size()));
+    putText(out, "\nstatic const struct ");
+    putText(out, header.names.lower);
+    putText(out, "_object ");
+    putText(out, upper);
+    putText(out, "_OBJECTS[");
+    if (objects.empty())
+        putText(out, "1] = {\n    {NULL, 0, 0, 0, 0, {0}, 0, 0, NULL, 0},\n};\n\n");
+    else {
+        putText(out, upper);
+        putText(out, "_OBJECT_COUNT] = {\n");
+    }
+    for (const HeaderObject& object : objects) {
+        const PlacedEntry& item = itemAt(module, object.index);
+        char descriptor[DescriptorBufferSize];
+        descriptorOf(module, item, descriptor);
+        const ValueBounds bounds = boundsOf(item.letter);
+        putText(out, "    {\"");
+        putText(out, descriptor);
+        putText(out, "\", ");
+        putNumber(out, item.number);
+        putText(out, ", ");
+        putText(out, upper);
+        putText(out, "_");
+        putText(out, typeConstant(item.letter));
+        putText(out, ", ");
+        putText(out, upper);
+        putText(out, item.letter == 'q' ? "_READ_ONLY, " : "_READ_WRITE, ");
+        putInteger(out, static_cast<std::int64_t>(object.arcs.size()));
+        putText(out, ", ");
+        putArcs(out, object.arcs);
+        putText(out, ", ");
+        putText(out, bounds.low);
+        putText(out, ", ");
+        putText(out, bounds.high);
+        putText(out, ", NULL, 0},\n");
+    }
+    if (!objects.empty())
+        putText(out, "};\n\n");
+}
+
+void putClosing(Header& header) {
+    putText(header.out, "#ifdef __cplusplus\n}\n#endif\n\n#endif /* ");
+    putText(header.out, header.names.upper);
+    putText(header.out, "_H */\n");
+}
+
+} // namespace
+
+void writeCHeader(const DumpInput& input, MibStream& out) {
+    const DumpModule& module = *input.module;
+    Header header{input, out, cNamesOf(input.moduleName)};
+    putOpening(header);
+    if (module.tree.entries.size() <= BuildItem) {
+        putClosing(header);
+        return;
+    }
+    putBuildNode(header);
+    std::vector<HeaderObject> objects;
+    collectObjects(module, *input.order, BuildItem, objects);
+    std::size_t longestOid = arcsOf(module, BuildItem).size();
+    for (const HeaderObject& object : objects)
+        longestOid = object.arcs.size() > longestOid ? object.arcs.size() : longestOid;
+    putRowNames(header, objects);
+    putRowType(header, longestOid);
+    putRows(header, objects);
+    putClosing(header);
+}
