@@ -95,7 +95,7 @@ void take(CheckOptions& options, int id, const char* value) {
 const char* const UsageLine =
     "Usage: travix-check [--werror] [--baseline OLD] [--format=text|json|sarif]\n"
     "                    [--color=auto|always|never] [--disable=CHECK,...] [--max-findings=N]\n"
-    "                    [--annotations=FILE.toml] FILE...\n";
+    "                    FILE...\n";
 
 void printCheckHelp(std::FILE* out) {
     std::fputs(UsageLine, out);
