@@ -199,7 +199,7 @@ void checkEnumeration(Findings& findings, const ObjectAnnotation& object, const 
         add(findings, MessageId::AnnotationEnumWithRange, object.enumerationPlace);
     std::map<std::int64_t, const NamedNumber*> numbers;
     for (const NamedNumber& named : object.enumeration) {
-        if (!isIdentifier(named.label, isLower) ||
+        if (!isIdentifier(named.label, isLower) || named.label.find('-') != std::string::npos ||
             isReservedWord(named.label.data(), named.label.size()))
             add(findings, MessageId::AnnotationLabel, named.place, shown(named.label));
         if (named.number < -2147483647LL - 1 || named.number > 2147483647LL)

@@ -112,6 +112,17 @@ void takeAnnotations(DumpRun& run, FindingSink& sink) {
     }
 }
 
+// The objects the annotations make deprecated or obsolete get groups of their own.
+void addAnnotatedGroups(DumpRun& run) {
+    bool deprecated = false;
+    bool obsolete = false;
+    for (const auto& [path, object] : run.annotations.objects) {
+        deprecated |= object.status.given && object.status.text == "deprecated";
+        obsolete |= object.status.given && object.status.text == "obsolete";
+    }
+    addStatusGroups(run.module, deprecated, obsolete);
+}
+
 // Checks and collects; the status so far, Written when the module can be written.
 int readModule(DumpRun& run, std::FILE* definitions) {
     DumpSettings& settings = *run.settings;
@@ -162,6 +173,7 @@ int readModule(DumpRun& run, std::FILE* definitions) {
     else
         makeModuleName(run.module.tree.header, run.naming.name);
     addConformance(run.module, settings.conformanceArc);
+    addAnnotatedGroups(run);
     // The module's own warnings are shown: they are about what this module does in the tools.
     sink.hideWarnings = false;
     if (!findModuleProblems(run.module, run.naming.name, settings.moduleName != nullptr,

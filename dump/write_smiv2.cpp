@@ -2,6 +2,7 @@
 // node and object in travix's order, then the group and the compliance statement.
 #include "../check/annotations.h"
 #include "annotated_clauses.h"
+#include "conformance.h"
 #include "formats.h"
 #include "module_texts.h"
 #include "text_out.h"
@@ -173,33 +174,55 @@ void putObjectType(Writing& writing, const PlacedEntry& item) {
     putValue(writing, item);
 }
 
+// Each group gathers the objects of its STATUS.
 void putGroup(Writing& writing, const PlacedEntry& group) {
     const DumpModule& module = writing.module;
     MibStream& out = writing.out;
+    const char* status = statementStatus(group);
     putDescriptor(out, module, group);
     putText(out, " OBJECT-GROUP\n    OBJECTS {");
     const char* separator = "\n        ";
     for (std::size_t index = 0; index < module.tree.entries.size(); ++index) {
         const PlacedEntry& item = itemAt(module, index);
-        if (item.kind != PlacedKind::Object)
+        if (item.kind != PlacedKind::Object ||
+            std::strcmp(statusOf(objectAnnotation(writing.input, item)), status) != 0)
             continue;
         putText(out, separator);
         putDescriptor(out, module, item);
         separator = ",\n        ";
     }
-    putText(out, "\n    }\n    STATUS      current\n");
-    putQuotedText(out, "DESCRIPTION", GroupDescription);
+    putText(out, "\n    }\n    STATUS      ");
+    putText(out, status);
+    putText(out, "\n");
+    putQuotedText(out, "DESCRIPTION",
+                  std::strcmp(status, "current") == 0 ? GroupDescription
+                  : std::strcmp(status, "deprecated") == 0
+                      ? "The objects of this module that are deprecated."
+                      : "The objects of this module that are obsolete.");
     putText(out, "    ");
     putValue(writing, group);
 }
 
-void putCompliance(Writing& writing, const PlacedEntry& compliance, std::uint32_t group) {
+// The current compliance statement requires the current group; one for deprecated or obsolete
+// objects requires their group beside it.
+void putCompliance(Writing& writing, const PlacedEntry& compliance, std::uint32_t group,
+                   std::uint32_t lastGroup) {
     MibStream& out = writing.out;
+    const char* status = statementStatus(compliance);
+    const bool current = std::strcmp(status, "current") == 0;
     putDescriptor(out, writing.module, compliance);
-    putText(out, " MODULE-COMPLIANCE\n    STATUS      current\n");
-    putQuotedText(out, "DESCRIPTION", ComplianceDescription);
+    putText(out, " MODULE-COMPLIANCE\n    STATUS      ");
+    putText(out, status);
+    putText(out, "\n");
+    putQuotedText(out, "DESCRIPTION",
+                  current ? ComplianceDescription
+                          : "An agent that implements this module and its objects of this status.");
     putText(out, "    MODULE -- this module\n        MANDATORY-GROUPS { ");
     putDescriptor(out, writing.module, itemAt(writing.module, group));
+    if (!current) {
+        putText(out, ", ");
+        putDescriptor(out, writing.module, itemAt(writing.module, lastGroup));
+    }
     putText(out, " }\n    ");
     putValue(writing, compliance);
 }
@@ -214,6 +237,7 @@ void writeSmiv2(const DumpInput& input, MibStream& out) {
     putImports(writing);
     putModuleIdentity(writing);
     std::uint32_t group = NoPlacedEntry;
+    std::uint32_t lastGroup = NoPlacedEntry;
     for (std::size_t index = 0; index < module.tree.entries.size(); ++index) {
         const PlacedEntry& item = itemAt(module, index);
         if (index == BuildItem)
@@ -235,11 +259,13 @@ void writeSmiv2(const DumpInput& input, MibStream& out) {
             putObjectType(writing, item);
             break;
         case PlacedKind::Group:
-            group = static_cast<std::uint32_t>(index);
+            if (group == NoPlacedEntry)
+                group = static_cast<std::uint32_t>(index);
+            lastGroup = static_cast<std::uint32_t>(index);
             putGroup(writing, item);
             break;
         case PlacedKind::Compliance:
-            putCompliance(writing, item, group);
+            putCompliance(writing, item, group, lastGroup);
             break;
         }
     }
