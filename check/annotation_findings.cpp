@@ -32,10 +32,10 @@ constexpr std::size_t MaxTextLength = 4095;
 
 // A text SMIv2 holds in a quoted string: printable ASCII and line ends, no '"'.
 void checkText(Findings& findings, const AnnotatedText& text, const std::string& where,
-               std::size_t most = MaxTextLength) {
+               std::size_t most = MaxTextLength, bool mayBeEmpty = false) {
     if (!text.given)
         return;
-    if (text.text.empty()) {
+    if (text.text.empty() && !mayBeEmpty) {
         add(findings, MessageId::AnnotationTextEmpty, text.place, where);
         return;
     }
@@ -257,9 +257,10 @@ void checkDefault(Findings& findings, const ObjectAnnotation& object, const Synt
         add(findings, MessageId::AnnotationDefaultKind, value.place, given, "a string");
         return;
     }
-    checkText(findings, AnnotatedText{true, value.text, value.place}, "default");
-    if (!value.text.empty() &&
-        !within(object.size, syntax, static_cast<std::int64_t>(value.text.size())))
+    // An empty string is a default as good as any: DEFVAL { "" }.
+    checkText(findings, AnnotatedText{true, value.text, value.place}, "default", MaxTextLength,
+              true);
+    if (!within(object.size, syntax, static_cast<std::int64_t>(value.text.size())))
         add(findings, MessageId::AnnotationDefaultOutside, value.place, given, true,
             intervalsText(object.size, syntax));
 }
