@@ -89,6 +89,15 @@ std::string defaultClause(const ObjectAnnotation* annotation, char letter) {
     return "\"" + value.text + "\"";
 }
 
+const char* annotatedTypeName(const ObjectAnnotation* annotation, char letter) {
+    const SyntaxRow& syntax = annotatedSyntax(annotation, letter);
+    if (annotation != nullptr && annotation->enumerationGiven && syntax.namedNumbers)
+        return "Enumeration";
+    if (syntax.module == nullptr)
+        return syntax.base == SyntaxBase::String ? "OctetString" : "Integer32";
+    return syntax.name;
+}
+
 const char* accessClause(const ObjectAnnotation* annotation, char letter) {
     if (annotation != nullptr && annotation->access.given)
         return annotation->access.text.c_str();

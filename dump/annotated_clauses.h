@@ -20,6 +20,10 @@ std::string syntaxClause(const ObjectAnnotation* annotation, char letter);
 // What DEFVAL's braces hold: "1500", "up", "\"text\""; empty for no default.
 std::string defaultClause(const ObjectAnnotation* annotation, char letter);
 
+// The type's name as libsmi's dumps give it: a textual convention's own, "Enumeration" for
+// named numbers, "OctetString" and "Integer32" for the base types.
+const char* annotatedTypeName(const ObjectAnnotation* annotation, char letter);
+
 // The MAX-ACCESS: the annotation's, or the letter's.
 const char* accessClause(const ObjectAnnotation* annotation, char letter);
 
