@@ -6,12 +6,14 @@ SNMPv2-TC, which the stand-ins leave empty).
 For each definition file and its annotations file (PAIR is FILE.def:FILE.toml), travix-dump writes
 the strict module with --annotations, and:
   libsmi    smilint -l 9 prints nothing; smidump's own SMIv2 form of it holds every REFERENCE
-            (net-snmp does not show that clause);
+            (net-snmp does not show that clause); smidump's identifier list and tree equal
+            travix-dump's -f identifiers and -f tree after their title lines;
   net-snmp  snmptranslate -Td shows, for every annotated object, each clause the annotations give:
             its DESCRIPTION, UNITS, MAX-ACCESS, STATUS, REFERENCE and DEFVAL, its SYNTAX with the
             range or size, and every named number as label(number); for a described node, its
             DESCRIPTION;
-  pysmi     pysmi's strict SMIv2 parser compiles it and pysnmp loads it;
+  pysmi     pysmi's strict SMIv2 parser compiles it and pysnmp loads it; its JSON document
+            equals travix-dump's -f json but for what pysmi adds of its own;
   npm       the npm module net-snmp's module store loads it.
 A missing tool is named and left out; without any tool, or without the module texts, the test
 exits 77 (skipped).
@@ -30,6 +32,7 @@ import tomllib
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from snmp_tools import python_with, run  # noqa: E402
+from strict_module_test import json_differences  # noqa: E402
 
 SKIPPED = 77
 
@@ -97,6 +100,12 @@ def prove_pair(args, tools, fail, number, definition, annotations_path):
         fail(where, f"travix-dump exits {status}: {errors}")
         return
     module = text.split(" ", 1)[0]
+    dumps = {}
+    for form in ("identifiers", "tree", "json"):
+        status, dumps[form], errors = run([args.dump, "-f", form, "--annotations",
+                                           annotations_path, definition], env=env)
+        if status != 0:
+            fail(where, f"travix-dump -f {form} exits {status}: {errors}")
     mib = os.path.join(work, module)
     with open(mib, "w") as handle:
         handle.write(text)
@@ -112,6 +121,11 @@ def prove_pair(args, tools, fail, number, definition, annotations_path):
                 reference = annotation.get("reference")
                 if reference and f'REFERENCE   \n        "{reference}"' not in output:
                     fail(where, f"smidump does not give {path} its REFERENCE")
+        for form in ("identifiers", "tree"):
+            _, output, _ = run(["smidump", "-f", form, mib], env=dict(os.environ, SMIPATH=args.mibs))
+            if output.split("\n")[1:] != dumps[form].split("\n")[1:]:
+                fail(where, f"smidump -f {form} differs from travix-dump's:\n{output}\n----\n"
+                            f"{dumps[form]}")
 
     if "net-snmp" in tools:
         environment = {k: v for k, v in os.environ.items() if k not in ("MIBS", "MIBDIRS")}
@@ -142,6 +156,13 @@ def prove_pair(args, tools, fail, number, definition, annotations_path):
         loaded = json.loads(output) if status == 0 and output else {"refused": True}
         if loaded.get("refused"):
             fail(where, f"pysmi refuses the module: {loaded.get('messages', '')}{errors}")
+        status, output, errors = run([tools["pysmi"], os.path.join(HERE, "pysmi_json.py"), mib,
+                                      args.mibs, os.path.join(work, "pysmi"), module])
+        if status != 0:
+            fail(where, f"pysmi_json.py: {errors}")
+        else:
+            for difference in json_differences(json.loads(dumps["json"]), json.loads(output)):
+                fail(where, f"pysmi's JSON: {difference}")
 
     if "npm" in tools:
         environment = dict(os.environ, NODE_PATH=args.node_modules)
