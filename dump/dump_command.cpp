@@ -17,6 +17,7 @@
 #include "formats.h"
 #include "module_date.h"
 #include "module_problems.h"
+#include "tool_names.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -96,8 +97,14 @@ void takeAnnotations(DumpRun& run, FindingSink& sink) {
     std::vector<AnnotationFinding> found;
     readAnnotations(run.annotationsText, run.annotations, found);
     checkAnnotations(run.annotations, run.module.tree, found);
-    reportAnnotationFindings(sink, settings.annotationsPath, run.annotationsText, found);
     const ModuleAnnotation& module = run.annotations.module;
+    if (settings.moduleName == nullptr && module.name.given)
+        if (const char* owner = standardModuleOwner(module.name.text.c_str()))
+            found.push_back(AnnotationFinding{
+                MessageId::AnnotationModuleNameStandard,
+                module.name.place,
+                {escapedText(module.name.text.data(), module.name.text.size()), owner}});
+    reportAnnotationFindings(sink, settings.annotationsPath, run.annotationsText, found);
     const auto wanted = [](const char*& setting, const AnnotatedText& given) {
         if (setting == nullptr && given.given)
             setting = given.text.c_str();
