@@ -15,10 +15,15 @@ the strict module with --annotations, and:
   pysmi     pysmi's strict SMIv2 parser compiles it and pysnmp loads it; its JSON document
             equals travix-dump's -f json but for what pysmi adds of its own;
   npm       the npm module net-snmp's module store loads it.
+With --real-objects LIST (lines "REAL-MODULE::name path"), net-snmp reads each real object and
+the annotated object of that path alike: the same SYNTAX, UNITS, MAX-ACCESS, STATUS, DEFVAL and
+DISPLAY-HINT, and the same textual convention where the annotation names one (net-snmp's own
+modules, UCD-SNMP-MIB, come from the machine's net-snmp: its objects are left out without it).
 A missing tool is named and left out; without any tool, or without the module texts, the test
 exits 77 (skipped).
 
-Usage: annotated_module_test.py --dump DUMP --node-modules DIR --work DIR PAIR...
+Usage: annotated_module_test.py --dump DUMP --node-modules DIR --work DIR
+                                [--real-objects LIST] PAIR...
 """
 
 import argparse
@@ -174,11 +179,68 @@ def prove_pair(args, tools, fail, number, definition, annotations_path):
     print(f"{where}: {module} proved with {', '.join(sorted(tools))}")
 
 
+COMPARED = ("SYNTAX", "UNITS", "MAX-ACCESS", "STATUS", "DEFVAL", "DISPLAY-HINT")
+SYSTEM_MIBS = "/usr/share/snmp/mibs"
+
+
+def clauses_of(output, with_convention):
+    lines = [line.strip() for line in output.splitlines()]
+    kept = [" ".join(line.split()) for line in lines if line.split("\t")[0] in COMPARED]
+    if with_convention:
+        kept += [line for line in lines if line.startswith("-- TEXTUAL CONVENTION")]
+    return kept
+
+
+def prove_real_objects(args, fail, definition, annotations_path, listing):
+    """net-snmp reads each real object and its annotated copy alike."""
+    with open(annotations_path, "rb") as handle:
+        objects = tomllib.load(handle).get("objects", {})
+    work = os.path.join(args.work, "real-objects")
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(os.path.join(work, "cert_indexes"))
+    env = dict(os.environ, SOURCE_DATE_EPOCH="1765584000")
+    status, text, errors = run([args.dump, "--annotations", annotations_path, definition], env=env)
+    if status != 0:
+        fail(listing, f"travix-dump exits {status}: {errors}")
+        return
+    module = text.split(" ", 1)[0]
+    mib = os.path.join(work, module)
+    with open(mib, "w") as handle:
+        handle.write(text)
+    environment = {k: v for k, v in os.environ.items() if k not in ("MIBS", "MIBDIRS")}
+    environment["SNMPCONFPATH"] = work
+    environment["SNMP_PERSISTENT_DIR"] = work
+    search = os.pathsep.join([args.mibs, SYSTEM_MIBS, work])
+    compared = 0
+    with open(listing) as handle:
+        rows = [line.split() for line in handle if line.strip() and not line.startswith("#")]
+    for real, path in rows:
+        real_module = real.split("::")[0]
+        if real_module.startswith("UCD-") and not os.path.isfile(
+                os.path.join(SYSTEM_MIBS, real_module + ".txt")):
+            print(f"{real}: {real_module} is not installed (Debian package snmp): left out")
+            continue
+        theirs = run(["snmptranslate", "-M", search, "-m", real_module, "-Td", real],
+                     env=environment)[1]
+        ours = run(["snmptranslate", "-M", search, "-m", module, "-Td",
+                    f"{module}::{descriptor(path)}"], env=environment)[1]
+        convention = "syntax" in objects.get(path, {})
+        if not clauses_of(theirs, convention):
+            fail(listing, f"net-snmp does not read {real}")
+        elif clauses_of(theirs, convention) != clauses_of(ours, convention):
+            fail(listing, f"{path} is not {real}: {clauses_of(ours, convention)} against "
+                          f"{clauses_of(theirs, convention)}")
+        else:
+            compared += 1
+    print(f"{listing}: {compared} objects read alike in the real modules and travix-dump's")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--dump", required=True)
     parser.add_argument("--node-modules", default="")
     parser.add_argument("--work", required=True)
+    parser.add_argument("--real-objects", nargs=3, metavar=("DEF", "TOML", "LIST"))
     parser.add_argument("pairs", nargs="+")
     args = parser.parse_args()
     args.mibs = os.path.join(args.node_modules, "net-snmp", "lib", "mibs")
@@ -207,6 +269,8 @@ def main():
     for number, pair in enumerate(args.pairs):
         definition, annotations = pair.split(":", 1)
         prove_pair(args, tools, fail, number, definition, annotations)
+    if args.real_objects and "net-snmp" in tools:
+        prove_real_objects(args, fail, *args.real_objects)
     print(f"{len(args.pairs)} annotated modules, {fail.count} failures")
     return 1 if fail.count else 0
 
