@@ -304,6 +304,11 @@ void checkNode(Findings& findings, const ObjectAnnotation& node) {
     checkText(findings, node.description, where + ".description");
     checkText(findings, node.reference, where + ".reference");
     checkWord(findings, node.status, "status", {"current", "deprecated", "obsolete"});
+    if (!node.description.given && (node.status.given || node.reference.given)) {
+        const AnnotatedText& lost = node.status.given ? node.status : node.reference;
+        add(findings, MessageId::AnnotationNodeWithoutDescription, lost.place, shown(node.path),
+            !node.status.given);
+    }
 }
 
 // The nearest path of `kind` ("node" or "object") in the tree.

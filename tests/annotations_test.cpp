@@ -84,6 +84,8 @@ TEST(Annotations, EachMistakeGivesItsMessageAtItsPlace) {
         {"[objects.\"sys\"]\n", MessageId::AnnotationNodeAsObject, 1, 10},
         {"[objects.\"sys.name\"]\nunit = \"x\"\n", MessageId::AnnotationUnknownKey, 2, 1},
         {"[nodes.\"sys\"]\nsyntax = \"Integer32\"\n", MessageId::AnnotationObjectKeyOnNode, 2, 1},
+        {"[nodes.\"sys\"]\nreference = \"RFC 3418\"\n", MessageId::AnnotationNodeWithoutDescription,
+         2, 13},
         {"[objects.\"sys.name\"]\ndescription = 5\n", MessageId::AnnotationWrongKind, 2, 15},
         {"[objects.\"sys.name\"]\naccess = \"read-create\"\n", MessageId::AnnotationUnknownWord, 2,
          10},
