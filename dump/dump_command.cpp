@@ -204,8 +204,11 @@ bool writeFormat(const DumpRun& run, const ModuleOrder& order, std::FILE* file, 
         attachMibStream(*stream, file);
     else
         stream->file = file;
+    // Without an annotations file the writers take nothing from it, as before there was one.
+    const Annotations* annotations =
+        run.settings->annotationsPath != nullptr ? &run.annotations : nullptr;
     const DumpInput input{&run.module,     &order,   run.settings,
-                          run.naming.name, run.date, &run.annotations};
+                          run.naming.name, run.date, annotations};
     findFormat(run.settings->format)->write(input, *stream);
     releaseMibStream(*stream);
     const bool written = !stream->writeFailed;
