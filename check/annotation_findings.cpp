@@ -311,8 +311,22 @@ void checkNode(Findings& findings, const ObjectAnnotation& node) {
     }
 }
 
-// The nearest path of `kind` ("node" or "object") in the tree.
-std::string nearestPath(const std::vector<std::string_view>& paths, const std::string& path) {
+// The tree's paths of one kind with their entries, sorted by path.
+using PathIndex = std::vector<std::pair<std::string_view, const PlacedEntry*>>;
+
+const PlacedEntry* lookUp(const PathIndex& index, std::string_view path) {
+    const auto found = std::lower_bound(
+        index.begin(), index.end(), path,
+        [](const auto& entry, std::string_view wanted) { return entry.first < wanted; });
+    return found != index.end() && found->first == path ? found->second : nullptr;
+}
+
+// The path of the index nearest to `path`, for a path that is in none.
+std::string nearestPath(const PathIndex& index, std::string_view path) {
+    std::vector<std::string_view> paths;
+    paths.reserve(index.size());
+    for (const auto& entry : index)
+        paths.push_back(entry.first);
     return std::string(nearestName(path, paths));
 }
 
@@ -335,30 +349,26 @@ bool defaultIsLabel(const ObjectAnnotation& annotation, const SyntaxRow& syntax)
 void checkAnnotations(const Annotations& annotations, const PlacedTree& tree,
                       std::vector<AnnotationFinding>& findings) {
     checkModule(findings, annotations.module);
-    // The tree's paths of each kind; a path placed twice (a split subtree) is the walk's finding.
-    std::map<std::string_view, const PlacedEntry*> nodes;
-    std::map<std::string_view, const PlacedEntry*> objects;
+    // The tree's paths of each kind, sorted for lookup; a path placed twice (a split subtree) is
+    // the walk's finding.
+    PathIndex nodes;
+    PathIndex objects;
     for (std::size_t index = 0; index < tree.entries.size(); ++index) {
         const PlacedEntry& entry = tree.entries[index];
         if (entry.kind == PlacedKind::Object)
-            objects.emplace(entryName(entry), &entry);
+            objects.emplace_back(entryName(entry), &entry);
         else if (entry.kind == PlacedKind::Node ||
                  (entry.kind == PlacedKind::Header && index != tree.build))
-            nodes.emplace(entryName(entry), &entry);
+            nodes.emplace_back(entryName(entry), &entry);
     }
-    std::vector<std::string_view> nodePaths;
-    std::vector<std::string_view> objectPaths;
-    for (const auto& [path, entry] : nodes)
-        nodePaths.push_back(path);
-    for (const auto& [path, entry] : objects)
-        objectPaths.push_back(path);
+    const auto byPath = [](const auto& a, const auto& b) { return a.first < b.first; };
+    std::stable_sort(nodes.begin(), nodes.end(), byPath);
+    std::stable_sort(objects.begin(), objects.end(), byPath);
     for (const auto& [path, node] : annotations.nodes) {
-        const auto object = objects.find(path);
-        if (object != objects.end()) {
-            add(findings, MessageId::AnnotationObjectAsNode, node.place, shown(path),
-                object->second->line);
-        } else if (nodes.count(path) == 0) {
-            const std::string nearest = nearestPath(nodePaths, path);
+        if (const PlacedEntry* object = lookUp(objects, path)) {
+            add(findings, MessageId::AnnotationObjectAsNode, node.place, shown(path), object->line);
+        } else if (lookUp(nodes, path) == nullptr) {
+            const std::string nearest = nearestPath(nodes, path);
             add(findings, MessageId::AnnotationUnknownPath, node.place, false, shown(path),
                 !nearest.empty(), nearest);
         } else {
@@ -366,13 +376,12 @@ void checkAnnotations(const Annotations& annotations, const PlacedTree& tree,
         }
     }
     for (const auto& [path, annotation] : annotations.objects) {
-        const auto object = objects.find(path);
-        if (object != objects.end()) {
-            checkObject(findings, annotation, object->second->letter);
-        } else if (nodes.count(path) != 0) {
+        if (const PlacedEntry* object = lookUp(objects, path)) {
+            checkObject(findings, annotation, object->letter);
+        } else if (lookUp(nodes, path) != nullptr) {
             add(findings, MessageId::AnnotationNodeAsObject, annotation.place, shown(path));
         } else {
-            const std::string nearest = nearestPath(objectPaths, path);
+            const std::string nearest = nearestPath(objects, path);
             add(findings, MessageId::AnnotationUnknownPath, annotation.place, true, shown(path),
                 !nearest.empty(), nearest);
         }
