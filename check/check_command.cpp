@@ -3,6 +3,7 @@
 #include "program_info.h"
 
 #include "../driver/file_names.h"
+#include "annotation_findings.h"
 #include "baseline.h"
 #include "baseline_source.h"
 #include "definition_walk.h"
@@ -54,17 +55,35 @@ int checkFile(Checking& checking, const char* argument) {
                      std::strerror(errno));
         return Trouble;
     }
+    const char* annotationsPath = checking.options.annotations;
+    std::string annotationsText;
+    if (annotationsPath != nullptr && !readAnnotationsFile(annotationsPath, annotationsText)) {
+        std::fprintf(checking.err, "travix-check: cannot read %s: %s\n", annotationsPath,
+                     errno != 0 ? std::strerror(errno) : "read error");
+        if (!standardInput)
+            std::fclose(file);
+        return Trouble;
+    }
     FindingSink sink{checking.out, path, 0, 0, false, false};
     sink.renderer = &checking.renderer;
     sink.disabled = checking.options.disabled;
     sink.limit = checking.options.maxFindings;
     PlacedTree current;
+    const bool keepTree = checking.baselinePath != nullptr || annotationsPath != nullptr;
     errno = 0;
-    const CheckResult result = checking.walk.walk(
-        checking.walk.context, file, sink, checking.baselinePath != nullptr ? &current : nullptr);
+    const CheckResult result =
+        checking.walk.walk(checking.walk.context, file, sink, keepTree ? &current : nullptr);
     const int readError = errno;
     if (!standardInput)
         std::fclose(file);
+    // The annotations are held to what the walk placed: after the file's own findings.
+    if (annotationsPath != nullptr && result == CheckResult::Read && !current.full) {
+        Annotations annotations;
+        std::vector<AnnotationFinding> found;
+        readAnnotations(annotationsText, annotations, found);
+        checkAnnotations(annotations, current, found);
+        reportAnnotationFindings(sink, annotationsPath, annotationsText, found);
+    }
     BaselineOutcome outcome = BaselineOutcome::Compared;
     std::string otherDevice;
     if (result == CheckResult::Read && checking.baselinePath != nullptr)

@@ -10,13 +10,14 @@
 
 namespace {
 
-enum Option { Werror, Help, Version, Baseline, Format, Color, Disable, MaxFindings };
+enum Option { Werror, Help, Version, Baseline, Format, Color, Disable, MaxFindings, Annotations };
 
 constexpr OptionRow Options[] = {
-    {0, "werror", false, Werror},   {'h', "help", false, Help},
-    {0, "version", false, Version}, {0, "baseline", true, Baseline},
-    {0, "format", true, Format},    {0, "color", true, Color},
-    {0, "disable", true, Disable},  {0, "max-findings", true, MaxFindings},
+    {0, "werror", false, Werror},          {'h', "help", false, Help},
+    {0, "version", false, Version},        {0, "baseline", true, Baseline},
+    {0, "format", true, Format},           {0, "color", true, Color},
+    {0, "disable", true, Disable},         {0, "max-findings", true, MaxFindings},
+    {0, "annotations", true, Annotations},
 };
 
 void fail(CheckOptions& options, const char* format, const char* what) {
@@ -60,6 +61,9 @@ void take(CheckOptions& options, int id, const char* value) {
         return;
     case Baseline:
         options.baseline = value;
+        return;
+    case Annotations:
+        options.annotations = value;
         return;
     case Format:
         options.format = value;
@@ -108,6 +112,9 @@ void printCheckHelp(std::FILE* out) {
         "                        (an earlier definition file, a MIB travix wrote from one, or the\n"
         "                        module travix-dump wrote; a pipe, or - for standard input) must\n"
         "                        keep its OID, and no OID of OLD may name another\n"
+        "  --annotations=TOML    check the annotations file of the (one) definition file too:\n"
+        "                        every path it names, and every description, syntax, range,\n"
+        "                        size, named number and default it gives, as a module takes them\n"
         "  --format=FORMAT       text (the default), json, or sarif (SARIF 2.1.0)\n"
         "  --color=WHEN          auto (the default: on a terminal, unless NO_COLOR is set),\n"
         "                        always or never\n"
@@ -155,6 +162,10 @@ CheckOptions parseCheckOptions(int argc, char** argv) {
     }
     if (options.action == CommandAction::Check && options.fileCount == 0)
         fail(options, "%s", "no definition file given");
+    // An annotations file is keyed by one definition file's paths.
+    if (options.action == CommandAction::Check && options.annotations != nullptr &&
+        options.fileCount > 1)
+        fail(options, "%s", "--annotations goes with one definition file, whose paths it names");
     // Standard input is read once: by the baseline or by a file, not both.
     const bool baselineReadsStandardInput =
         options.baseline != nullptr && std::strcmp(options.baseline, "-") == 0;

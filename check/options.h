@@ -13,6 +13,7 @@ struct CheckOptions {
     CommandAction action;
     bool warningsFail;         // --werror
     const char* baseline;      // --baseline's file, or null
+    const char* annotations;   // --annotations' file, or null
     const char* format;        // --format: text, json or sarif
     ColourChoice colour;       // --color
     std::uint64_t disabled;    // --disable: a bit a CheckId

@@ -1,6 +1,7 @@
 # travix_add_mib(<target> DEFINITION <definition file> OUTPUT <MIB file> [CHECK ON|OFF]
 #                [BASELINE <released definition file, MIB or strict module>]
-#                [FORMAT smiv2|identifiers|tree|json|c] [MODULE <name>] [PREFIX <prefix>])
+#                [FORMAT smiv2|identifiers|tree|json|c] [MODULE <name>] [PREFIX <prefix>]
+#                [ANNOTATIONS <annotations file>])
 #
 # Adds <target>, built by default, that converts the definition file into the MIB file with
 # travix::travix whenever the definition file (or travix) has changed. A relative DEFINITION is
@@ -25,18 +26,24 @@
 # travix-dump checks the file as travix-check does and writes nothing when it finds an error: a
 # strict module cannot be written from such a file, so CHECK OFF is refused with FORMAT (and
 # TRAVIX_CHECK leaves FORMAT targets checked). With BASELINE it also refuses a file that moves a
-# released OID. LAST-UPDATED is SOURCE_DATE_EPOCH where the build sets it.
+# released OID. LAST-UPDATED is SOURCE_DATE_EPOCH where the build sets it, or the newest
+# revision of the annotations file.
+#
+# ANNOTATIONS (with FORMAT; relative to the current source directory) names the TOML file of
+# descriptions, units, access, syntaxes, ranges and named numbers that travix-dump writes into
+# the module; the module is rebuilt when it changes, and a mistake in it fails the build.
 set_property(GLOBAL PROPERTY TRAVIX_RUN_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/travix_run.cmake)
 
 function(travix_add_mib target)
     cmake_parse_arguments(PARSE_ARGV 1 mib ""
-                          "DEFINITION;OUTPUT;CHECK;BASELINE;FORMAT;MODULE;PREFIX" "")
+                          "DEFINITION;OUTPUT;CHECK;BASELINE;FORMAT;MODULE;PREFIX;ANNOTATIONS" "")
     if(NOT mib_DEFINITION OR NOT mib_OUTPUT OR mib_UNPARSED_ARGUMENTS
-       OR ((mib_MODULE OR mib_PREFIX) AND NOT mib_FORMAT))
+       OR ((mib_MODULE OR mib_PREFIX OR mib_ANNOTATIONS) AND NOT mib_FORMAT))
         message(FATAL_ERROR
                 "travix_add_mib(<target> DEFINITION <file> OUTPUT <file> [CHECK ON|OFF] "
                 "[BASELINE <file>] "
-                "[FORMAT smiv2|identifiers|tree|json|c [MODULE <name>] [PREFIX <prefix>]])")
+                "[FORMAT smiv2|identifiers|tree|json|c [MODULE <name>] [PREFIX <prefix>] "
+                "[ANNOTATIONS <file>]])")
     endif()
     if(mib_FORMAT AND DEFINED mib_CHECK AND NOT mib_CHECK)
         message(FATAL_ERROR
@@ -88,13 +95,20 @@ function(travix_add_mib target)
         if(baseline)
             list(APPEND options --baseline ${baseline})
         endif()
+        set(annotations_depends "")
+        if(mib_ANNOTATIONS)
+            get_filename_component(annotations ${mib_ANNOTATIONS} ABSOLUTE
+                                   BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+            list(APPEND options --annotations ${annotations})
+            set(annotations_depends ${annotations})
+        endif()
         # travix-dump writes the file whole or not at all, and exits 1 on a finding. The last
         # build's file goes first, so that a refused file leaves no module behind, as with travix.
         add_custom_command(OUTPUT ${output}
             COMMAND ${CMAKE_COMMAND} -E make_directory ${output_directory}
             COMMAND ${CMAKE_COMMAND} -E remove -f ${output}
             COMMAND travix::travix-dump ${options} -o ${output} ${definition}
-            DEPENDS ${definition} travix::travix-dump ${baseline_depends}
+            DEPENDS ${definition} travix::travix-dump ${baseline_depends} ${annotations_depends}
             COMMENT "Generating ${mib_FORMAT} ${mib_OUTPUT} from ${mib_DEFINITION}"
             VERBATIM)
         add_custom_target(${target} ALL DEPENDS ${output})

@@ -14,3 +14,14 @@ constexpr std::int32_t DefaultConformanceArc = 0;
 // objects has nothing to group. Descriptors: the build node's, then "Conformance",
 // "ObjectsGroup" and "Compliance".
 void addConformance(DumpModule& module, std::int32_t arc);
+
+// Adds, after the compliance statement, a group for the objects an annotations file makes
+// deprecated (arc 3) with a deprecated compliance statement that requires it beside the current
+// group (arc 4), and the same for obsolete objects (arcs 5 and 6), when there are any: a current
+// group may hold no such object, every object must be in a group and every group in a compliance
+// statement of its status. Descriptors: the build node's, then "DeprecatedGroup",
+// "DeprecatedCompliance", "ObsoleteGroup" and "ObsoleteCompliance".
+void addStatusGroups(DumpModule& module, bool deprecated, bool obsolete);
+
+// The STATUS of a group or compliance statement: "current", or that of the objects it is for.
+const char* statementStatus(const PlacedEntry& statement);

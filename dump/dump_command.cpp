@@ -5,6 +5,7 @@
 #include "dump_command.h"
 #include "../check/program_info.h"
 
+#include "../check/annotation_findings.h"
 #include "../check/definition_walk.h"
 #include "../check/standard_input.h"
 #include "../driver/file_names.h"
@@ -16,6 +17,7 @@
 #include "formats.h"
 #include "module_date.h"
 #include "module_problems.h"
+#include "tool_names.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -31,13 +33,15 @@ constexpr int Refused = 1;
 constexpr int Trouble = 2;
 
 struct DumpRun {
-    const DumpSettings* settings = nullptr;
+    DumpSettings* settings = nullptr;
     std::FILE* out = nullptr;
     std::FILE* err = nullptr;
     const DefinitionWalk* walk = nullptr;
     DumpModule module;
     ModuleNaming naming{};
     ModuleDate date{};
+    Annotations annotations;
+    std::string annotationsText;
 };
 
 int trouble(std::FILE* err, const char* what, const char* path) {
@@ -46,8 +50,16 @@ int trouble(std::FILE* err, const char* what, const char* path) {
     return Trouble;
 }
 
-// SOURCE_DATE_EPOCH, else the definition file's time of change.
+// The newest revision of the annotations file, else SOURCE_DATE_EPOCH, else the definition
+// file's time of change.
 bool findDate(DumpRun& run, std::FILE* definitions) {
+    // The module's own history says when it was last changed, whatever the file's time.
+    const std::vector<AnnotatedRevision>& revisions = run.annotations.module.revisions;
+    if (!revisions.empty() && revisions.front().dateGiven) {
+        const AnnotatedRevision& newest = revisions.front();
+        run.date = ModuleDate{newest.year, newest.month, newest.day, 0, 0};
+        return true;
+    }
     std::int64_t seconds = 0;
     if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
         if (!parseSourceDateEpoch(epoch, seconds)) {
@@ -78,9 +90,49 @@ bool findDate(DumpRun& run, std::FILE* definitions) {
     return true;
 }
 
+// The annotations file held to the tree the walk placed; where the command line is silent, its
+// [module] table names the module and its newest revision dates it.
+void takeAnnotations(DumpRun& run, FindingSink& sink) {
+    DumpSettings& settings = *run.settings;
+    std::vector<AnnotationFinding> found;
+    readAnnotations(run.annotationsText, run.annotations, found);
+    checkAnnotations(run.annotations, run.module.tree, found);
+    const ModuleAnnotation& module = run.annotations.module;
+    if (settings.moduleName == nullptr && module.name.given)
+        if (const char* owner = standardModuleOwner(module.name.text.c_str()))
+            found.push_back(AnnotationFinding{
+                MessageId::AnnotationModuleNameStandard,
+                module.name.place,
+                {escapedText(module.name.text.data(), module.name.text.size()), owner}});
+    reportAnnotationFindings(sink, settings.annotationsPath, run.annotationsText, found);
+    const auto wanted = [](const char*& setting, const AnnotatedText& given) {
+        if (setting == nullptr && given.given)
+            setting = given.text.c_str();
+    };
+    wanted(settings.moduleName, module.name);
+    wanted(settings.organization, module.organization);
+    wanted(settings.contact, module.contactInfo);
+    wanted(settings.description, module.description);
+    if (!settings.prefixGiven && module.prefix.given) {
+        settings.prefix = module.prefix.text.c_str();
+        startModule(run.module, settings.prefix);
+    }
+}
+
+// The objects the annotations make deprecated or obsolete get groups of their own.
+void addAnnotatedGroups(DumpRun& run) {
+    bool deprecated = false;
+    bool obsolete = false;
+    for (const auto& [path, object] : run.annotations.objects) {
+        deprecated |= object.status.given && object.status.text == "deprecated";
+        obsolete |= object.status.given && object.status.text == "obsolete";
+    }
+    addStatusGroups(run.module, deprecated, obsolete);
+}
+
 // Checks and collects; the status so far, Written when the module can be written.
 int readModule(DumpRun& run, std::FILE* definitions) {
-    const DumpSettings& settings = *run.settings;
+    DumpSettings& settings = *run.settings;
     // travix reports an unknown type letter on its console; the checker has findings for that, so
     // that console is none.
     // The checker's warnings are about travix's own MIB text, which this module does not share;
@@ -102,6 +154,7 @@ int readModule(DumpRun& run, std::FILE* definitions) {
     errno = 0;
     const CheckResult result =
         run.walk->walk(run.walk->context, definitions, sink, &run.module.tree);
+    const PlacedTree& current = run.module.tree;
     const int readError = errno;
     const BaselineVerdict verdict =
         guarded && result == CheckResult::Read
@@ -118,6 +171,8 @@ int readModule(DumpRun& run, std::FILE* definitions) {
     }
     if (verdict == BaselineVerdict::Trouble)
         return Trouble;
+    if (settings.annotationsPath != nullptr && !current.full)
+        takeAnnotations(run, sink);
     if (sink.errors > 0)
         return Refused;
     if (settings.moduleName != nullptr)
@@ -125,6 +180,7 @@ int readModule(DumpRun& run, std::FILE* definitions) {
     else
         makeModuleName(run.module.tree.header, run.naming.name);
     addConformance(run.module, settings.conformanceArc);
+    addAnnotatedGroups(run);
     // The module's own warnings are shown: they are about what this module does in the tools.
     sink.hideWarnings = false;
     if (!findModuleProblems(run.module, run.naming.name, settings.moduleName != nullptr,
@@ -150,7 +206,11 @@ bool writeFormat(const DumpRun& run, const ModuleOrder& order, std::FILE* file, 
         attachMibStream(*stream, file);
     else
         stream->file = file;
-    const DumpInput input{&run.module, &order, run.settings, run.naming.name, run.date};
+    // Without an annotations file the writers take nothing from it, as before there was one.
+    const Annotations* annotations =
+        run.settings->annotationsPath != nullptr ? &run.annotations : nullptr;
+    const DumpInput input{&run.module,     &order,   run.settings,
+                          run.naming.name, run.date, annotations};
     findFormat(run.settings->format)->write(input, *stream);
     releaseMibStream(*stream);
     const bool written = !stream->writeFailed;
@@ -262,7 +322,12 @@ int dump(DumpSettings settings, std::FILE* out, std::FILE* err, const Definition
     run->err = err;
     run->walk = &walk;
     startModule(run->module, settings.prefix);
-    int status = readModule(*run, definitions);
+    int status = Written;
+    if (settings.annotationsPath != nullptr &&
+        !readAnnotationsFile(settings.annotationsPath, run->annotationsText))
+        status = trouble(err, "cannot read", settings.annotationsPath);
+    if (status == Written)
+        status = readModule(*run, definitions);
     if (status == Written && !findDate(*run, definitions))
         status = Trouble;
     if (!standardInput)

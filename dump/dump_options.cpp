@@ -21,7 +21,8 @@ enum class Takes {
     Contact,
     Description,
     Arc,
-    Baseline
+    Baseline,
+    Annotations
 };
 
 // Help and version take no value; the others do.
@@ -42,6 +43,7 @@ constexpr OptionRow Options[] = {
     {0, "description", true, option(Takes::Description)},
     {0, "conformance-arc", true, option(Takes::Arc)},
     {0, "baseline", true, option(Takes::Baseline)},
+    {0, "annotations", true, option(Takes::Annotations)},
     {'h', "help", false, Help},
     {0, "version", false, Version},
 };
@@ -156,6 +158,7 @@ void take(DumpOptions& options, Takes takes, const char* value) {
         return;
     case Takes::Prefix:
         settings.prefix = value;
+        settings.prefixGiven = true;
         if (!isPrefix(value))
             fail(options,
                  "prefix '%s' must be a lower-case letter, then letters and digits, "
@@ -177,6 +180,9 @@ void take(DumpOptions& options, Takes takes, const char* value) {
         return;
     case Takes::Baseline:
         settings.baselinePath = value;
+        return;
+    case Takes::Annotations:
+        settings.annotationsPath = value;
         return;
     case Takes::Arc:
         if (!parseArc(value, settings.conformanceArc))
@@ -213,6 +219,10 @@ void printDumpHelp(std::FILE* out) {
         "                           an OID of OLD: the released definition file, travix's MIB\n"
         "                           or the module travix-dump wrote (a pipe, or - for standard\n"
         "                           input)\n"
+        "      --annotations TOML   the annotations file: descriptions, units, access, syntax,\n"
+        "                           ranges, sizes, named numbers, defaults and the module's\n"
+        "                           identity and revisions, keyed by the file's paths; what it\n"
+        "                           says that SMIv2 cannot take refuses the module\n"
         "      --help               show this help and exit\n"
         "      --version            show the version and exit\n"
         "\n"
@@ -222,8 +232,9 @@ void printDumpHelp(std::FILE* out) {
     std::fprintf(out,
                  "\n"
                  "A definition file - is standard input.\n"
-                 "LAST-UPDATED is SOURCE_DATE_EPOCH when set, else the definition file's time of\n"
-                 "change.\n"
+                 "LAST-UPDATED is the annotations file's newest revision; without one,\n"
+                 "SOURCE_DATE_EPOCH when set, else the definition file's time of change.\n"
+                 "Options win over the annotations file's [module] table.\n"
                  "Exit status: 0 written, 1 the file cannot give a strict module (or, for -f c,\n"
                  "has two records with one number), 2 the command line is wrong or a file cannot\n"
                  "be read or written.\n");

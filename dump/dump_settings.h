@@ -24,7 +24,9 @@ struct DumpSettings {
     const char* description;
     std::int32_t conformanceArc; // the conformance node's arc under the build node
     const char* definitionPath;
-    const char* baselinePath; // --baseline; null for none, "-" for standard input
+    const char* baselinePath;              // --baseline; null for none, "-" for standard input
+    const char* annotationsPath = nullptr; // --annotations; null for none
+    bool prefixGiven = false;              // -p: it wins over the annotations file's prefix
 };
 
 // The module's name as written: -m's, or the one made from the header.

@@ -6,14 +6,17 @@
 #include "module_model.h"
 #include "module_order.h"
 
-// What every writer is given: the module, its tree in OID order, the settings, the module's name
-// and its date.
+struct Annotations;
+
+// What every writer is given: the module, its tree in OID order, the settings, the module's name,
+// its date and the annotations file's words, when one was given.
 struct DumpInput {
     const DumpModule* module;
     const ModuleOrder* order;
     const DumpSettings* settings;
     const char* moduleName;
     ModuleDate date;
+    const Annotations* annotations = nullptr;
 };
 
 using WriteFormat = void (*)(const DumpInput& input, MibStream& out);

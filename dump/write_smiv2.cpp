@@ -1,8 +1,14 @@
 // The strict SMIv2 module: MODULE-IDENTITY on the build node, the header chain above it, every
 // node and object in travix's order, then the group and the compliance statement.
+#include "../check/annotations.h"
+#include "annotated_clauses.h"
+#include "conformance.h"
 #include "formats.h"
 #include "module_texts.h"
 #include "text_out.h"
+
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -17,19 +23,29 @@ struct Writing {
     char parentDescriptor[DescriptorBufferSize];
 };
 
+// Each module's names after a four-blank indent, the line broken before it grows past 72
+// columns.
 void putImports(Writing& writing) {
     MibStream& out = writing.out;
-    const ModuleImports imports = moduleImports(writing.module);
-    putText(out, "IMPORTS\n    MODULE-IDENTITY");
-    if (imports.objects)
-        putText(out, ", OBJECT-TYPE");
-    if (imports.integer32)
-        putText(out, ", Integer32");
-    if (imports.counter64)
-        putText(out, ", Counter64");
-    putText(out, ", enterprises\n        FROM SNMPv2-SMI");
-    if (imports.objects)
-        putText(out, "\n    MODULE-COMPLIANCE, OBJECT-GROUP\n        FROM SNMPv2-CONF");
+    putText(out, "IMPORTS");
+    for (const ImportList& list : moduleImportLists(writing.input)) {
+        std::size_t column = 4;
+        putText(out, "\n    ");
+        for (std::size_t i = 0; i < list.names.size(); ++i) {
+            const std::size_t length = std::strlen(list.names[i]);
+            if (i > 0 && column + length + 2 > 72) {
+                putText(out, ",\n    ");
+                column = 4;
+            } else if (i > 0) {
+                putText(out, ", ");
+                column += 2;
+            }
+            putText(out, list.names[i]);
+            column += length;
+        }
+        putText(out, "\n        FROM ");
+        putText(out, list.module);
+    }
     putText(out, ";\n\n");
 }
 
@@ -67,6 +83,24 @@ void putValue(Writing& writing, const PlacedEntry& item) {
     putText(out, " }\n");
 }
 
+void putRevisions(Writing& writing) {
+    MibStream& out = writing.out;
+    const Annotations* annotations = writing.input.annotations;
+    if (annotations == nullptr || annotations->module.revisions.empty()) {
+        putText(out, "    REVISION ");
+        putDate(writing.input.date, out);
+        putText(out, "\n");
+        putQuotedText(out, "DESCRIPTION", RevisionDescription);
+        return;
+    }
+    for (const AnnotatedRevision& revision : annotations->module.revisions) {
+        putText(out, "    REVISION ");
+        putDate(ModuleDate{revision.year, revision.month, revision.day, 0, 0}, out);
+        putText(out, "\n");
+        putQuotedText(out, "DESCRIPTION", revision.description.text.c_str());
+    }
+}
+
 void putModuleIdentity(Writing& writing) {
     const DumpModule& module = writing.module;
     MibStream& out = writing.out;
@@ -78,55 +112,117 @@ void putModuleIdentity(Writing& writing) {
     putQuotedText(out, "ORGANIZATION", organizationText(writing.input));
     putQuotedText(out, "CONTACT-INFO", contactText(writing.input));
     putQuotedText(out, "DESCRIPTION", moduleDescription(writing.input, description));
-    putText(out, "    REVISION ");
-    putDate(writing.input.date, out);
-    putText(out, "\n");
-    putQuotedText(out, "DESCRIPTION", RevisionDescription);
+    putRevisions(writing);
     putText(out, "    ");
     putValue(writing, itemAt(module, BuildItem));
 }
 
-void putObjectType(Writing& writing, const PlacedEntry& item) {
+const char* statusOf(const ObjectAnnotation* annotation) {
+    return annotation != nullptr && annotation->status.given ? annotation->status.text.c_str()
+                                                             : "current";
+}
+
+// A node the annotations describe.
+void putObjectIdentity(Writing& writing, const PlacedEntry& item, const ObjectAnnotation& node) {
     MibStream& out = writing.out;
-    char description[ModuleTextSize];
     putDescriptor(out, writing.module, item);
-    putText(out, " OBJECT-TYPE\n    SYNTAX      ");
-    putText(out, syntaxOf(item.letter));
-    putText(out, "\n    MAX-ACCESS  ");
-    putText(out, maxAccessOf(item.letter));
-    putText(out, "\n    STATUS      current\n");
-    putQuotedText(out, "DESCRIPTION", objectDescription(item, description));
+    putText(out, " OBJECT-IDENTITY\n    STATUS      ");
+    putText(out, statusOf(&node));
+    putText(out, "\n");
+    putQuotedText(out, "DESCRIPTION", node.description.text.c_str());
+    if (node.reference.given)
+        putQuotedText(out, "REFERENCE", node.reference.text.c_str());
     putText(out, "    ");
     putValue(writing, item);
 }
 
+void putObjectType(Writing& writing, const PlacedEntry& item) {
+    MibStream& out = writing.out;
+    const ObjectAnnotation* annotation = objectAnnotation(writing.input, item);
+    char description[ModuleTextSize];
+    putDescriptor(out, writing.module, item);
+    putText(out, " OBJECT-TYPE\n    SYNTAX      ");
+    if (annotation == nullptr) {
+        putText(out, syntaxOf(item.letter));
+    } else {
+        const std::string syntax = syntaxClause(annotation, item.letter);
+        putText(out, syntax.data(), syntax.size());
+    }
+    if (annotation != nullptr && annotation->units.given) {
+        putText(out, "\n    UNITS       \"");
+        putText(out, annotation->units.text.c_str());
+        putText(out, "\"");
+    }
+    putText(out, "\n    MAX-ACCESS  ");
+    putText(out, accessClause(annotation, item.letter));
+    putText(out, "\n    STATUS      ");
+    putText(out, statusOf(annotation));
+    putText(out, "\n");
+    putQuotedText(out, "DESCRIPTION",
+                  annotation != nullptr && annotation->description.given
+                      ? annotation->description.text.c_str()
+                      : objectDescription(item, description));
+    if (annotation != nullptr && annotation->reference.given)
+        putQuotedText(out, "REFERENCE", annotation->reference.text.c_str());
+    const std::string value = defaultClause(annotation, item.letter);
+    if (!value.empty()) {
+        putText(out, "    DEFVAL      { ");
+        putText(out, value.data(), value.size());
+        putText(out, " }\n");
+    }
+    putText(out, "    ");
+    putValue(writing, item);
+}
+
+// Each group gathers the objects of its STATUS.
 void putGroup(Writing& writing, const PlacedEntry& group) {
     const DumpModule& module = writing.module;
     MibStream& out = writing.out;
+    const char* status = statementStatus(group);
     putDescriptor(out, module, group);
     putText(out, " OBJECT-GROUP\n    OBJECTS {");
     const char* separator = "\n        ";
     for (std::size_t index = 0; index < module.tree.entries.size(); ++index) {
         const PlacedEntry& item = itemAt(module, index);
-        if (item.kind != PlacedKind::Object)
+        if (item.kind != PlacedKind::Object ||
+            std::strcmp(statusOf(objectAnnotation(writing.input, item)), status) != 0)
             continue;
         putText(out, separator);
         putDescriptor(out, module, item);
         separator = ",\n        ";
     }
-    putText(out, "\n    }\n    STATUS      current\n");
-    putQuotedText(out, "DESCRIPTION", GroupDescription);
+    putText(out, "\n    }\n    STATUS      ");
+    putText(out, status);
+    putText(out, "\n");
+    putQuotedText(out, "DESCRIPTION",
+                  std::strcmp(status, "current") == 0 ? GroupDescription
+                  : std::strcmp(status, "deprecated") == 0
+                      ? "The objects of this module that are deprecated."
+                      : "The objects of this module that are obsolete.");
     putText(out, "    ");
     putValue(writing, group);
 }
 
-void putCompliance(Writing& writing, const PlacedEntry& compliance, std::uint32_t group) {
+// The current compliance statement requires the current group; one for deprecated or obsolete
+// objects requires their group beside it.
+void putCompliance(Writing& writing, const PlacedEntry& compliance, std::uint32_t group,
+                   std::uint32_t lastGroup) {
     MibStream& out = writing.out;
+    const char* status = statementStatus(compliance);
+    const bool current = std::strcmp(status, "current") == 0;
     putDescriptor(out, writing.module, compliance);
-    putText(out, " MODULE-COMPLIANCE\n    STATUS      current\n");
-    putQuotedText(out, "DESCRIPTION", ComplianceDescription);
+    putText(out, " MODULE-COMPLIANCE\n    STATUS      ");
+    putText(out, status);
+    putText(out, "\n");
+    putQuotedText(out, "DESCRIPTION",
+                  current ? ComplianceDescription
+                          : "An agent that implements this module and its objects of this status.");
     putText(out, "    MODULE -- this module\n        MANDATORY-GROUPS { ");
     putDescriptor(out, writing.module, itemAt(writing.module, group));
+    if (!current) {
+        putText(out, ", ");
+        putDescriptor(out, writing.module, itemAt(writing.module, lastGroup));
+    }
     putText(out, " }\n    ");
     putValue(writing, compliance);
 }
@@ -141,6 +237,7 @@ void writeSmiv2(const DumpInput& input, MibStream& out) {
     putImports(writing);
     putModuleIdentity(writing);
     std::uint32_t group = NoPlacedEntry;
+    std::uint32_t lastGroup = NoPlacedEntry;
     for (std::size_t index = 0; index < module.tree.entries.size(); ++index) {
         const PlacedEntry& item = itemAt(module, index);
         if (index == BuildItem)
@@ -150,6 +247,10 @@ void writeSmiv2(const DumpInput& input, MibStream& out) {
         case PlacedKind::Header:
         case PlacedKind::Node:
         case PlacedKind::Conformance:
+            if (const ObjectAnnotation* node = describedNode(input, item)) {
+                putObjectIdentity(writing, item, *node);
+                break;
+            }
             putDescriptor(out, module, item);
             putText(out, " OBJECT IDENTIFIER ");
             putValue(writing, item);
@@ -158,11 +259,13 @@ void writeSmiv2(const DumpInput& input, MibStream& out) {
             putObjectType(writing, item);
             break;
         case PlacedKind::Group:
-            group = static_cast<std::uint32_t>(index);
+            if (group == NoPlacedEntry)
+                group = static_cast<std::uint32_t>(index);
+            lastGroup = static_cast<std::uint32_t>(index);
             putGroup(writing, item);
             break;
         case PlacedKind::Compliance:
-            putCompliance(writing, item, group);
+            putCompliance(writing, item, group, lastGroup);
             break;
         }
     }

@@ -1,5 +1,7 @@
 // The OID tree as libsmi's tree dump draws it: from the highest node of the module with more
 // than one child, each node with its arc, each object with its access, its type and its arc.
+#include "annotated_clauses.h"
+#include "conformance.h"
 #include "formats.h"
 #include "module_order.h"
 #include "text_out.h"
@@ -29,12 +31,46 @@ const char* accessFlags(char typeLetter) {
 }
 
 struct Drawing {
+    const DumpInput& input;
     const DumpModule& module;
     const ModuleOrder& order;
     MibStream& out;
     // The lines drawn to the left of a node's children: three characters a level.
     char prefix[3 * (4 + PathTableLevels + 4) + 1];
 };
+
+// An annotated object's type and access as libsmi's tree names them: its textual convention,
+// Enumeration for named numbers.
+const char* treeTypeName(const Drawing& drawing, const PlacedEntry& item) {
+    const ObjectAnnotation* annotation = objectAnnotation(drawing.input, item);
+    return annotation == nullptr ? typeName(item.letter)
+                                 : annotatedTypeName(annotation, item.letter);
+}
+
+const char* treeAccessFlags(const Drawing& drawing, const PlacedEntry& item) {
+    const ObjectAnnotation* annotation = objectAnnotation(drawing.input, item);
+    if (annotation == nullptr || !annotation->access.given)
+        return accessFlags(item.letter);
+    const std::string& access = annotation->access.text;
+    return access == "read-only" ? "r-n" : access == "read-write" ? "rwn" : "--n";
+}
+
+// libsmi marks what is deprecated with x and what is obsolete with o.
+const char* statusMark(const Drawing& drawing, const PlacedEntry& item) {
+    const char* status = "current";
+    if (item.kind == PlacedKind::Group || item.kind == PlacedKind::Compliance) {
+        status = statementStatus(item);
+    } else if (drawing.input.annotations != nullptr) {
+        const ObjectAnnotation* annotation =
+            isObject(item) ? objectAnnotation(drawing.input, item)
+                           : findNodeAnnotation(*drawing.input.annotations, entryName(item));
+        if (annotation != nullptr && annotation->status.given)
+            status = annotation->status.text.c_str();
+    }
+    return std::strcmp(status, "deprecated") == 0 ? "x"
+           : std::strcmp(status, "obsolete") == 0 ? "o"
+                                                  : "+";
+}
 
 void putItemName(const Drawing& drawing, const PlacedEntry& item) {
     putDescriptor(drawing.out, drawing.module, item);
@@ -52,7 +88,7 @@ void drawChildren(Drawing& drawing, std::uint32_t parent, std::size_t prefixLeng
     for (std::uint32_t child = drawing.order.firstChild[parent]; child != NoPlacedEntry;
          child = drawing.order.nextSibling[child]) {
         const PlacedEntry& item = itemAt(module, child);
-        const std::size_t width = isObject(item) ? std::strlen(typeName(item.letter)) : 0;
+        const std::size_t width = isObject(item) ? std::strlen(treeTypeName(drawing, item)) : 0;
         if (width > typeWidth)
             typeWidth = width;
     }
@@ -67,14 +103,18 @@ void drawChildren(Drawing& drawing, std::uint32_t parent, std::size_t prefixLeng
         }
         putText(out, drawing.prefix, prefixLength);
         if (isObject(item)) {
-            putText(out, "  +-- ");
-            putText(out, accessFlags(item.letter));
+            putText(out, "  ");
+            putText(out, statusMark(drawing, item));
+            putText(out, "-- ");
+            putText(out, treeAccessFlags(drawing, item));
             putText(out, " ");
-            const char* type = typeName(item.letter);
+            const char* type = treeTypeName(drawing, item);
             putText(out, type);
             putBlanks(out, typeWidth + 1 - std::strlen(type));
         } else {
-            putText(out, "  +--");
+            putText(out, "  ");
+            putText(out, statusMark(drawing, item));
+            putText(out, "--");
         }
         putItemName(drawing, item);
         lastWasObject = isObject(item);
@@ -97,7 +137,7 @@ void writeTree(const DumpInput& input, MibStream& out) {
     while (order.firstChild[root] != NoPlacedEntry &&
            order.nextSibling[order.firstChild[root]] == NoPlacedEntry)
         root = order.firstChild[root];
-    Drawing drawing{module, order, out, {}};
+    Drawing drawing{input, module, order, out, {}};
     char oid[OidTextSize];
     putText(out, "--");
     putDescriptor(out, module, itemAt(module, root));

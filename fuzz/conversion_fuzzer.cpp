@@ -10,9 +10,13 @@
 // its C header for the agent has every object at travix's OID, in OID order, or is refused only
 // for records that share a number.
 //
+// The same bytes, read as an annotations file against the tree the input places, give findings
+// only, each on a line of the file, and never a crash.
+//
 // Each input is converted three times: twice into a fresh MIB file (the two runs must agree byte
 // for byte, so nothing survives from one run into the next) and once with the MIB path naming the
 // definition file itself, by its own path, a symlink or a hard link (the file must stay intact).
+#include "../check/annotation_findings.h"
 #include "../check/baseline_readers.h"
 #include "../check/check_command.h"
 #include "../check/definition_check.h"
@@ -803,6 +807,39 @@ void checkTreeAgreesWithMib(const std::string& text, const Outcome& run, const P
 
 } // namespace
 
+// Any bytes as an annotations file: read, held to the tree the walk placed, each finding at a
+// line the text has and a column within it (or one past its end, where TOML finds a line cut off).
+void checkAnnotationsOfAnyBytes(const std::string& definition) {
+    PlacedTree tree;
+    FindingSink sink{nullptr, "input.def", 0, 0, false, false};
+    const WalkObserver observer = placedTreeCollector(tree);
+    checkDefinitionText(definition.data(), definition.size(), sink, nullptr, &observer);
+    Annotations annotations;
+    std::vector<AnnotationFinding> findings;
+    readAnnotations(definition, annotations, findings);
+    checkAnnotations(annotations, tree, findings);
+    std::vector<std::size_t> lineLengths{0};
+    for (const char c : definition) {
+        if (c == '\n')
+            lineLengths.push_back(0);
+        else
+            ++lineLengths.back();
+    }
+    for (const AnnotationFinding& finding : findings) {
+        require(finding.place.line >= 1 && finding.place.line <= lineLengths.size(),
+                "an annotation finding is on a line of the file",
+                std::to_string(finding.place.line));
+        require(finding.place.column >= 1 &&
+                    finding.place.column <= lineLengths[finding.place.line - 1] + 2,
+                "an annotation finding is at a column of its line",
+                std::to_string(finding.place.line) + ":" + std::to_string(finding.place.column));
+    }
+    FindingSink counted{nullptr, "input.def", 0, 0, false, false};
+    reportAnnotationFindings(counted, "input.toml", definition, findings);
+    require(counted.errors + counted.warnings == findings.size(),
+            "every annotation finding is told", std::to_string(findings.size()));
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const Workspace& space = workspace();
     writeDefinitionFile(space, data, size);
@@ -829,6 +866,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size % 2 == 1)
         checkDumpAgreesWithConversion(space, first, mibOids, "zv");
     checkTreeAgreesWithMib(checkPageAgreesWithPrograms(space), first, mibOids);
+    checkAnnotationsOfAnyBytes(definition);
     require(first.console.compare(bannerLength, std::string::npos, model.console) == 0,
             "the console matches the rules", first.console + "\n---- expected:\n" + model.console);
     require(first.mibExists == model.mibExists && first.mib == model.mib,

@@ -7,6 +7,7 @@
 //   about.txt    one line: the behaviour the case shows
 //   baseline.def when present, the release: checked as `travix-check --baseline=baseline.def
 //                input.def`
+//   input.toml   when present, the annotations file: checked with --annotations=input.toml
 //
 // Nothing may reach standard error. Run one case alone with
 // --gtest_filter='CheckCases/CheckCase.Reports/<folder>'.
@@ -34,6 +35,10 @@ TEST_P(CheckCase, Reports) {
     if (fileExists(source + "baseline.def")) {
         writeFileBytes(scratch + "/baseline.def", readFileBytes(source + "baseline.def"));
         arguments.insert(arguments.begin(), "--baseline=baseline.def");
+    }
+    if (fileExists(source + "input.toml")) {
+        writeFileBytes(scratch + "/input.toml", readFileBytes(source + "input.toml"));
+        arguments.insert(arguments.begin(), "--annotations=input.toml");
     }
 
     const ProgramRun run = runProgram(CHECK_BINARY, arguments, scratch);

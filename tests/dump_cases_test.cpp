@@ -10,6 +10,7 @@
 //                must write none
 //   about.txt    one line: the behaviour the case shows
 //   baseline.def when present, copied beside input.def (for --baseline)
+//   input.toml   when present, copied beside input.def (for --annotations)
 //
 // The tests run with SOURCE_DATE_EPOCH=1765584000 (2025-12-13 00:00 UTC). Run one case alone
 // with --gtest_filter='DumpCases/DumpCase.Writes/<folder>'.
@@ -44,6 +45,8 @@ TEST_P(DumpCase, Writes) {
     writeFileBytes(scratch + "/input.def", readFileBytes(source + "input.def"));
     if (fileExists(source + "baseline.def"))
         writeFileBytes(scratch + "/baseline.def", readFileBytes(source + "baseline.def"));
+    if (fileExists(source + "input.toml"))
+        writeFileBytes(scratch + "/input.toml", readFileBytes(source + "input.toml"));
 
     const ProgramRun run =
         runProgram(DUMP_BINARY, lines(readFileBytes(source + "args.txt")), scratch);
@@ -56,6 +59,8 @@ TEST_P(DumpCase, Writes) {
     std::vector<std::string> left{"input.def"};
     if (fileExists(source + "baseline.def"))
         left.insert(left.begin(), "baseline.def");
+    if (fileExists(source + "input.toml"))
+        left.push_back("input.toml");
     if (fileExists(source + "output.txt")) {
         EXPECT_EQ(readFileBytes(scratch + "/output.txt"),
                   asMibOnDisk(readFileBytes(source + "output.txt")));

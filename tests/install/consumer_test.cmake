@@ -75,6 +75,13 @@ if(output MATCHES "Generating MIB")
     message(FATAL_ERROR "the MIB was generated again with nothing changed:\n${output}")
 endif()
 
+# The annotations file's clauses are in the strict module, which is written again when it changes.
+expect_in(${strict} "    UNITS       \"degrees Celsius\"")
+file(APPEND ${source}/sensor.toml
+     "\n[objects.\"probe.serial\"]\ndescription = \"The probe's serial number.\"\n")
+run("build after an annotation" succeeds ${CMAKE_COMMAND} --build ${build})
+expect_in(${strict} "The probe's serial number.")
+
 file(APPEND ${source}/sensor.def "alarm.acknowledged = c, 7\n")
 run("build after a new record" succeeds ${CMAKE_COMMAND} --build ${build})
 expect_in(${mib} "alarm-acknowledged OBJECT-TYPE")
