@@ -146,11 +146,28 @@ constexpr std::size_t longestReservedWord() {
     return longest;
 }
 
+constexpr std::size_t LongestReservedWord = longestReservedWord();
+
+// Which bytes start a keyword: most names start with none of them and need no search.
+struct FirstBytes {
+    bool of[256];
+};
+
+constexpr FirstBytes reservedFirstBytes() {
+    FirstBytes first{};
+    for (const ReservedWord& reserved : ReservedWords)
+        first.of[static_cast<unsigned char>(reserved.text[0])] = true;
+    return first;
+}
+
+constexpr FirstBytes ReservedFirstBytes = reservedFirstBytes();
+
 } // namespace
 
 bool isReservedWord(const char* name, std::size_t length) {
     // Most names are longer than any keyword: they need no search.
-    if (length > longestReservedWord())
+    if (length == 0 || length > LongestReservedWord ||
+        !ReservedFirstBytes.of[static_cast<unsigned char>(name[0])])
         return false;
     for (const ReservedWord& reserved : ReservedWords)
         if (reserved.length == length && std::memcmp(reserved.text, name, length) == 0)

@@ -178,20 +178,44 @@ void reportCollision(const DumpModule& module, const PlacedEntry& first, const P
     report(sink, std::move(finding));
 }
 
-// The items whose descriptor, ignoring case, is that of an item before them, each with the first
-// such item, in the items' order. Found by sorting the descriptors' folded hashes with the items'
-// indices, which the module's names make again where two hashes meet: no table of descriptors is
-// kept, and the sort reads memory in order.
-std::vector<std::pair<std::uint32_t, std::uint32_t>> findCollisions(const DumpModule& module) {
+// Whether reportDescriptorFaults has anything to say of the descriptor.
+bool hasDescriptorFault(const PlacedEntry& item, const char* descriptor, std::size_t length) {
+    if (length > MaxDescriptorLength)
+        return !isGenerated(item);
+    if (length == 0 || !isDescriptorText(descriptor, length) || isReservedWord(descriptor, length))
+        return true;
+    bool exact = false;
+    return findToolName(descriptor, length, exact) != nullptr;
+}
+
+// What one pass over the descriptors finds: the items whose descriptor breaks a rule, and those
+// whose descriptor, ignoring case, is that of an item before them, each with the first such item;
+// both in the items' order. A module may hold millions of items: each descriptor is made once
+// here, and again only for the few that are reported.
+struct DescriptorScan {
+    std::vector<std::uint32_t> faulty;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> collisions;
+};
+
+// Collisions are found by sorting the descriptors' folded hashes with the items' indices, which
+// the module's names make again where two hashes meet: no table of descriptors is kept, and the
+// sort reads memory in order. 32 bits of hash keep the sort's memory small; the rare pair of
+// different descriptors that shares them is told apart by comparing the two.
+DescriptorScan scanDescriptors(const DumpModule& module) {
+    DescriptorScan scan;
     const std::size_t count = module.tree.entries.size();
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> hashes(count);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> hashes(count);
     for (std::size_t index = 0; index < count; ++index) {
+        const PlacedEntry& item = itemAt(module, index);
         char descriptor[DescriptorBufferSize];
-        const std::size_t length = descriptorOf(module, itemAt(module, index), descriptor);
-        hashes[index] = {hashIgnoringCase(descriptor, length), static_cast<std::uint32_t>(index)};
+        const std::size_t length = descriptorOf(module, item, descriptor);
+        if (hasDescriptorFault(item, descriptor, length))
+            scan.faulty.push_back(static_cast<std::uint32_t>(index));
+        const std::uint64_t hash = hashIgnoringCase(descriptor, length);
+        hashes[index] = {static_cast<std::uint32_t>(hash ^ (hash >> 32)),
+                         static_cast<std::uint32_t>(index)};
     }
     std::sort(hashes.begin(), hashes.end());
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> collisions;
     for (std::size_t from = 0; from < count;) {
         std::size_t to = from + 1;
         while (to < count && hashes[to].first == hashes[from].first)
@@ -206,29 +230,33 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> findCollisions(const DumpMo
                 const std::size_t otherLength =
                     descriptorOf(module, itemAt(module, hashes[before].second), other);
                 if (equalIgnoringAsciiCase(other, otherLength, descriptor, length)) {
-                    collisions.emplace_back(hashes[at].second, hashes[before].second);
+                    scan.collisions.emplace_back(hashes[at].second, hashes[before].second);
                     break;
                 }
             }
         }
         from = to;
     }
-    std::sort(collisions.begin(), collisions.end());
-    return collisions;
+    std::sort(scan.collisions.begin(), scan.collisions.end());
+    return scan;
 }
 
 // Holds every descriptor to the rules and reports those that another before it takes.
 bool reportDescriptors(const DumpModule& module, FindingSink& sink) {
-    const std::vector<std::pair<std::uint32_t, std::uint32_t>> collisions = findCollisions(module);
-    auto collision = collisions.begin();
+    const DescriptorScan scan = scanDescriptors(module);
+    auto fault = scan.faulty.begin();
+    auto collision = scan.collisions.begin();
     for (std::size_t index = 0; index < module.tree.entries.size(); ++index) {
         const PlacedEntry& item = itemAt(module, index);
-        char descriptor[DescriptorBufferSize];
-        const std::size_t length = descriptorOf(module, item, descriptor);
-        reportDescriptorFaults(module, item, descriptor, length, sink);
+        if (fault != scan.faulty.end() && *fault == index) {
+            char descriptor[DescriptorBufferSize];
+            const std::size_t length = descriptorOf(module, item, descriptor);
+            reportDescriptorFaults(module, item, descriptor, length, sink);
+            ++fault;
+        }
         if (index == BuildItem)
             reportConformanceTooLong(module, sink);
-        if (collision != collisions.end() && collision->first == index) {
+        if (collision != scan.collisions.end() && collision->first == index) {
             reportCollision(module, itemAt(module, collision->second), item, sink);
             ++collision;
         }
