@@ -110,8 +110,8 @@ int checkFiles(const CheckOptions& options, char** argv, std::FILE* out, std::FI
     if (status != Trouble) {
         startRenderer(checking.renderer, *findRenderFormat(options.format), out,
                       useColour(options, out));
-        for (int i = 0; i < options.fileCount; ++i) {
-            const int fileStatus = checkFile(checking, argv[options.files[i]]);
+        for (const int file : options.files) {
+            const int fileStatus = checkFile(checking, argv[file]);
             if (fileStatus > status)
                 status = fileStatus;
         }
@@ -149,7 +149,6 @@ int runCheckCommand(int argc, char** argv, std::FILE* out, std::FILE* err,
         status = checkFiles(options, argv, out, err, walk);
         break;
     }
-    freeCheckOptions(options);
     if (std::fflush(out) != 0 && status == Clean)
         status = Trouble;
     return status;

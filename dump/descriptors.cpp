@@ -53,19 +53,13 @@ std::size_t makeDescriptor(const char* name, std::size_t length, const char* pre
         length = DescriptorBufferSize - 1 - prefixLength;
     std::memcpy(out, prefix, prefixLength);
     char* next = out + prefixLength;
-    // Word by word: each copied whole, its first letter capitalised after a separator (or the
-    // prefix); the separators dropped.
-    for (std::size_t at = 0; at < length;) {
-        std::size_t end = at;
-        while (end < length && !Classes.of[static_cast<unsigned char>(name[end])].separator)
-            ++end;
-        if (end > at) {
-            std::memcpy(next, name + at, end - at);
-            if (at > 0 || prefixLength > 0)
-                *next = Classes.of[static_cast<unsigned char>(*next)].upper;
-            next += end - at;
-        }
-        at = end + 1;
+    bool wordStart = prefixLength > 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        const CharacterClass& of = Classes.of[c];
+        *next = wordStart ? of.upper : static_cast<char>(c);
+        next += of.separator ? 0 : 1;
+        wordStart = of.separator;
     }
     *next = '\0';
     return static_cast<std::size_t>(next - out);

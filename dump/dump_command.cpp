@@ -22,6 +22,7 @@
 #include <cstring>
 #include <ctime>
 #include <initializer_list>
+#include <memory>
 #include <new>
 
 namespace {
@@ -140,7 +141,8 @@ int readModule(DumpRun& run, std::FILE* definitions) {
 // `fresh` file, opened for this, loses stdio's buffer to the stream's own; standard output, used
 // before perhaps, keeps its buffering as it is.
 bool writeFormat(const DumpRun& run, const ModuleOrder& order, std::FILE* file, bool fresh) {
-    MibStream* stream = static_cast<MibStream*>(std::malloc(sizeof(MibStream)));
+    // Large, for its buffer: not on the stack.
+    const std::unique_ptr<MibStream> stream(new (std::nothrow) MibStream());
     if (stream == nullptr)
         return false;
     resetMibStream(*stream);
@@ -151,9 +153,7 @@ bool writeFormat(const DumpRun& run, const ModuleOrder& order, std::FILE* file, 
     const DumpInput input{&run.module, &order, run.settings, run.naming.name, run.date};
     findFormat(run.settings->format)->write(input, *stream);
     releaseMibStream(*stream);
-    const bool written = !stream->writeFailed;
-    std::free(stream);
-    return written;
+    return !stream->writeFailed;
 }
 
 // Writes a new file beside `target` and, once it is whole and on disk, puts it in the place of
