@@ -223,20 +223,22 @@ int checkName(const char* name, std::size_t length, std::size_t newFrom,
             found[count++] = NameFinding{NameFault::NonLetterStart, 0};
         from = 1;
     }
-    for (std::size_t i = from; i < length; ++i) {
-        if (!isDescriptorCharacter(name[i])) {
-            found[count++] = NameFinding{NameFault::InvalidCharacter, i};
-            break;
-        }
+    // One pass finds the first character SMI does not allow and the first hyphen fault. A pair of
+    // hyphens counts where its first one stands; a parent's trailing hyphen was reported with the
+    // parent.
+    std::size_t invalidAt = length;
+    std::size_t hyphenAt = length;
+    for (std::size_t i = newFrom; i < length && (invalidAt == length || hyphenAt == length); ++i) {
+        const char c = name[i];
+        if (invalidAt == length && i >= from && !isDescriptorCharacter(c))
+            invalidAt = i;
+        if (hyphenAt == length && c == '-' && (i + 1 == length || name[i + 1] == '-'))
+            hyphenAt = i;
     }
-    // A pair of hyphens counts where its first one stands; a parent's trailing hyphen was
-    // reported with the parent.
-    for (std::size_t i = newFrom; i < length; ++i) {
-        if (name[i] == '-' && (i + 1 == length || name[i + 1] == '-')) {
-            found[count++] = NameFinding{NameFault::Hyphen, i};
-            break;
-        }
-    }
+    if (invalidAt < length)
+        found[count++] = NameFinding{NameFault::InvalidCharacter, invalidAt};
+    if (hyphenAt < length)
+        found[count++] = NameFinding{NameFault::Hyphen, hyphenAt};
     if (isReservedWord(name, length))
         found[count++] = NameFinding{NameFault::ReservedWord, 0};
     if (isSmiDefinedName(name, length))
