@@ -14,8 +14,23 @@ bool isLower(char c) {
     return c >= 'a' && c <= 'z';
 }
 
+// Letters, digits and '-', by byte: every character of millions of names is looked up here.
+struct DescriptorBytes {
+    bool of[256];
+};
+
+constexpr DescriptorBytes descriptorBytes() {
+    DescriptorBytes bytes{};
+    for (int c = 0; c < 256; ++c)
+        bytes.of[c] =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+    return bytes;
+}
+
+constexpr DescriptorBytes DescriptorCharacters = descriptorBytes();
+
 bool isDescriptorCharacter(char c) {
-    return isUpper(c) || isLower(c) || (c >= '0' && c <= '9') || c == '-';
+    return DescriptorCharacters.of[static_cast<unsigned char>(c)];
 }
 
 struct ReservedWord {
@@ -223,22 +238,20 @@ int checkName(const char* name, std::size_t length, std::size_t newFrom,
             found[count++] = NameFinding{NameFault::NonLetterStart, 0};
         from = 1;
     }
-    // One pass finds the first character SMI does not allow and the first hyphen fault. A pair of
-    // hyphens counts where its first one stands; a parent's trailing hyphen was reported with the
-    // parent.
-    std::size_t invalidAt = length;
-    std::size_t hyphenAt = length;
-    for (std::size_t i = newFrom; i < length && (invalidAt == length || hyphenAt == length); ++i) {
-        const char c = name[i];
-        if (invalidAt == length && i >= from && !isDescriptorCharacter(c))
-            invalidAt = i;
-        if (hyphenAt == length && c == '-' && (i + 1 == length || name[i + 1] == '-'))
-            hyphenAt = i;
+    for (std::size_t i = from; i < length; ++i) {
+        if (!isDescriptorCharacter(name[i])) {
+            found[count++] = NameFinding{NameFault::InvalidCharacter, i};
+            break;
+        }
     }
-    if (invalidAt < length)
-        found[count++] = NameFinding{NameFault::InvalidCharacter, invalidAt};
-    if (hyphenAt < length)
-        found[count++] = NameFinding{NameFault::Hyphen, hyphenAt};
+    // A pair of hyphens counts where its first one stands; a parent's trailing hyphen was
+    // reported with the parent.
+    for (std::size_t i = newFrom; i < length; ++i) {
+        if (name[i] == '-' && (i + 1 == length || name[i + 1] == '-')) {
+            found[count++] = NameFinding{NameFault::Hyphen, i};
+            break;
+        }
+    }
     if (isReservedWord(name, length))
         found[count++] = NameFinding{NameFault::ReservedWord, 0};
     if (isSmiDefinedName(name, length))
