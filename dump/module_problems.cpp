@@ -199,12 +199,13 @@ struct DescriptorScan {
 
 // Collisions are found by sorting the descriptors' folded hashes with the items' indices, which
 // the module's names make again where two hashes meet: no table of descriptors is kept, and the
-// sort reads memory in order. 32 bits of hash keep the sort's memory small; the rare pair of
-// different descriptors that shares them is told apart by comparing the two.
+// sort reads memory in order. Each is one 64-bit key, the hash's 32 bits above the index, which
+// keeps the sort's memory small and its comparisons single; the rare pair of different
+// descriptors that shares a hash is told apart by comparing the two.
 DescriptorScan scanDescriptors(const DumpModule& module) {
     DescriptorScan scan;
     const std::size_t count = module.tree.entries.size();
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> hashes(count);
+    std::vector<std::uint64_t> keys(count);
     for (std::size_t index = 0; index < count; ++index) {
         const PlacedEntry& item = itemAt(module, index);
         char descriptor[DescriptorBufferSize];
@@ -212,25 +213,25 @@ DescriptorScan scanDescriptors(const DumpModule& module) {
         if (hasDescriptorFault(item, descriptor, length))
             scan.faulty.push_back(static_cast<std::uint32_t>(index));
         const std::uint64_t hash = hashIgnoringCase(descriptor, length);
-        hashes[index] = {static_cast<std::uint32_t>(hash ^ (hash >> 32)),
-                         static_cast<std::uint32_t>(index)};
+        keys[index] = (hash ^ (hash >> 32)) << 32 | index;
     }
-    std::sort(hashes.begin(), hashes.end());
+    std::sort(keys.begin(), keys.end());
+    const auto hashOf = [&](std::size_t at) { return keys[at] >> 32; };
+    const auto itemOf = [&](std::size_t at) { return static_cast<std::uint32_t>(keys[at]); };
     for (std::size_t from = 0; from < count;) {
         std::size_t to = from + 1;
-        while (to < count && hashes[to].first == hashes[from].first)
+        while (to < count && hashOf(to) == hashOf(from))
             ++to;
         // Within one hash, in the items' order: each is compared with the first ones before it.
         for (std::size_t at = from + 1; at < to; ++at) {
             char descriptor[DescriptorBufferSize];
-            const std::size_t length =
-                descriptorOf(module, itemAt(module, hashes[at].second), descriptor);
+            const std::size_t length = descriptorOf(module, itemAt(module, itemOf(at)), descriptor);
             for (std::size_t before = from; before < at; ++before) {
                 char other[DescriptorBufferSize];
                 const std::size_t otherLength =
-                    descriptorOf(module, itemAt(module, hashes[before].second), other);
+                    descriptorOf(module, itemAt(module, itemOf(before)), other);
                 if (equalIgnoringAsciiCase(other, otherLength, descriptor, length)) {
-                    scan.collisions.emplace_back(hashes[at].second, hashes[before].second);
+                    scan.collisions.emplace_back(itemOf(at), itemOf(before));
                     break;
                 }
             }
