@@ -59,8 +59,8 @@ int checkFile(Checking& checking, const char* argument) {
     const char* annotationsPath = checking.options.annotations;
     std::string annotationsText;
     if (annotationsPath != nullptr && !readAnnotationsFile(annotationsPath, annotationsText)) {
-        std::fprintf(checking.err, "travix-check: cannot read %s: %s\n", annotationsPath,
-                     errno != 0 ? std::strerror(errno) : "read error");
+        tellTrouble(checking.err, "travix-check", MessageId::CannotRead,
+                    {annotationsPath, errno != 0 ? std::strerror(errno) : "read error"});
         if (!standardInput)
             std::fclose(file);
         return Trouble;

@@ -158,7 +158,7 @@ CheckOptions parseCheckOptions(int argc, char** argv) {
         fail(options, "%s", "no definition file given");
     // An annotations file is keyed by one definition file's paths.
     if (options.action == CommandAction::Check && options.annotations != nullptr &&
-        options.fileCount > 1)
+        options.files.size() > 1)
         fail(options, "%s", "--annotations goes with one definition file, whose paths it names");
     // Standard input is read once: by the baseline or by a file, not both.
     const bool baselineReadsStandardInput =

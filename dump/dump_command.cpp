@@ -322,7 +322,7 @@ int dump(DumpSettings settings, std::FILE* out, std::FILE* err, const Definition
     int status = Written;
     if (settings.annotationsPath != nullptr &&
         !readAnnotationsFile(settings.annotationsPath, run->annotationsText))
-        status = trouble(err, "cannot read", settings.annotationsPath);
+        status = trouble(err, MessageId::CannotRead, settings.annotationsPath);
     if (status == Written)
         status = readModule(*run, definitions);
     if (status == Written && !findDate(*run, definitions))
