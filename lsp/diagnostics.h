@@ -1,0 +1,15 @@
+// travix-check's findings as the protocol's diagnostics: severity, the check's name as `code`
+// with a link to its explanation, the notes as related information.
+#pragma once
+
+#include "protocol.h"
+
+#include <string>
+
+// The diagnostics of the document's present text, for textDocument/publishDiagnostics.
+// `checksPage` is the URI of the page that explains the checks, each check an anchor on it.
+Json documentDiagnostics(const DocumentView& view, const std::string& checksPage);
+
+// One finding's diagnostic.
+Json findingDiagnostic(const DocumentView& view, const Finding& finding,
+                       const std::string& checksPage);
