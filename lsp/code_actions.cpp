@@ -22,9 +22,11 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// The record's name on the finding's line: from the place to the blank before '='.
-void nameBounds(std::string_view line, std::size_t column, std::size_t& start, std::size_t& end) {
-    start = std::min(column, line.size());
+// The record's name on its line: from its first non-blank to the blank before '='.
+void nameBounds(std::string_view line, std::size_t& start, std::size_t& end) {
+    start = 0;
+    while (start < line.size() && (line[start] == ' ' || line[start] == '\t'))
+        ++start;
     end = line.find('=', start);
     if (end == std::string_view::npos)
         end = line.size();
@@ -57,28 +59,30 @@ bool lowerFirstLetter(std::string_view line, std::size_t lineStart, std::size_t 
     return true;
 }
 
-// The second of two separators in a row, else one that ends the name.
+bool removeByte(std::string_view line, std::size_t lineStart, std::size_t at, TextEdit& edit) {
+    edit.from = lineStart + at;
+    edit.to = edit.from + 1;
+    edit.title = std::string("Remove the extra '") + line[at] + "'";
+    return true;
+}
+
+// The finding points at the separator that makes the extra hyphen: the second of two in a row,
+// or one that ends the name, is removed. Leading dots are another check's (empty-name).
 bool removeExtraSeparator(std::string_view line, std::size_t lineStart, std::size_t column,
                           TextEdit& edit) {
     std::size_t start = 0;
     std::size_t end = 0;
-    nameBounds(line, column, start, end);
+    nameBounds(line, start, end);
     while (start < end && line[start] == '.')
         ++start;
-    for (std::size_t at = start + 1; at < end; ++at) {
-        if (isSeparator(line[at - 1]) && isSeparator(line[at])) {
-            edit.from = lineStart + at;
-            edit.to = edit.from + 1;
-            edit.title = std::string("Remove the extra '") + line[at] + "'";
-            return true;
-        }
-    }
-    if (end > start && isSeparator(line[end - 1])) {
-        edit.from = lineStart + end - 1;
-        edit.to = edit.from + 1;
-        edit.title = std::string("Remove the '") + line[end - 1] + "' that ends the name";
-        return true;
-    }
+    if (column < start || column >= end || !isSeparator(line[column]))
+        return false;
+    if (column + 1 < end && isSeparator(line[column + 1]))
+        return removeByte(line, lineStart, column + 1, edit);
+    if (column > start && isSeparator(line[column - 1]))
+        return removeByte(line, lineStart, column, edit);
+    if (column + 1 == end)
+        return removeByte(line, lineStart, column, edit);
     return false;
 }
 
