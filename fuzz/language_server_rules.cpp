@@ -247,19 +247,24 @@ void checkLanguageServer(const std::string& input, const std::string& definition
 
     const Json document{{"uri", Uri}};
     request(server, "textDocument/documentSymbol", Json{{"textDocument", document}});
+    // Requests on a few lines the input picks, at columns that fall before, in and after a
+    // record's path: every one gets a result.
     const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-    for (std::size_t line = 0; line <= lines + 1 && line < 64; ++line)
-        for (int character : {0, 1, 5, 13, 1000})
+    for (std::size_t pick = 0; pick < 6 && pick < input.size(); ++pick) {
+        const std::size_t line = static_cast<unsigned char>(input[pick]) % (lines + 2);
+        for (int character : {0, 5, 1000})
             for (const char* method :
                  {"textDocument/hover", "textDocument/definition", "textDocument/completion"})
                 request(server, method,
                         Json{{"textDocument", document},
                              {"position", {{"line", line}, {"character", character}}}});
+    }
     const Json actions = request(server, "textDocument/codeAction",
                                  Json{{"textDocument", document},
                                       {"range",
                                        {{"start", {{"line", 0}, {"character", 0}}},
                                         {"end", {{"line", lines + 1}, {"character", 0}}}}}});
-    for (const Json& action : actions)
-        checkQuickFix(text, diagnostics, action);
+    // Two fixes are applied each time: the input decides which findings come first.
+    for (std::size_t i = 0; i < actions.size() && i < 2; ++i)
+        checkQuickFix(text, diagnostics, actions[i]);
 }

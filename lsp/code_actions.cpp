@@ -7,6 +7,10 @@
 
 namespace {
 
+// Each fix is checked by walking the text it leaves: a request over a whole large file offers the
+// first ones only, so that it is answered while the user waits.
+constexpr std::size_t MaxQuickFixes = 16;
+
 struct TextEdit {
     std::size_t from;
     std::size_t to;
@@ -170,6 +174,8 @@ Json codeActionsFor(const DocumentView& view, TextPosition start, TextPosition e
     const std::uint64_t lastLine = travixLineAt(view, offsetOf(view, end));
     Json actions = Json::array();
     for (const Finding& finding : view.analysis.findings) {
+        if (actions.size() >= MaxQuickFixes)
+            break;
         TextEdit edit;
         if (finding.place.line < firstLine || finding.place.line > lastLine ||
             !fixFor(view, finding, edit) || !leavesFewerFindings(view, finding, edit))

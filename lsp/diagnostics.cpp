@@ -31,23 +31,42 @@ Json related(const DocumentView& view, const Note& note) {
     return Json{{"location", location}, {"message", note.message}};
 }
 
-} // namespace
-
-Json findingDiagnostic(const DocumentView& view, const Finding& finding,
-                       const std::string& checksPage) {
+// What a finding's diagnostic says wherever it stands: the same from edit to edit.
+Json wordsOf(const Finding& finding, const std::string& checksPage) {
     const char* check = checkInfo(finding.check).name;
-    Json information = Json::array();
-    for (const Note& note : finding.notes)
-        information.push_back(related(view, note));
-    Json result{{"range", wordRange(view, finding.place)},
-                {"severity", finding.severity == Severity::Error ? ErrorSeverity : WarningSeverity},
+    return Json{{"severity", finding.severity == Severity::Error ? ErrorSeverity : WarningSeverity},
                 {"code", check},
                 {"codeDescription", {{"href", checksPage + "#" + check}}},
                 {"source", "travix-check"},
                 {"message", finding.message}};
-    if (!information.empty())
-        result["relatedInformation"] = information;
-    return result;
+}
+
+// Where it stands and the places its notes point at, which move as lines come and go.
+Json placesOf(const DocumentView& view, const Finding& finding) {
+    Json places{{"range", wordRange(view, finding.place)}};
+    if (!finding.notes.empty()) {
+        Json information = Json::array();
+        for (const Note& note : finding.notes)
+            information.push_back(related(view, note));
+        places["relatedInformation"] = std::move(information);
+    }
+    return places;
+}
+
+Json remarkDiagnostic(const DocumentView& view, const Note& remark) {
+    return Json{{"range", wordRange(view, remark.place)},
+                {"severity", InformationSeverity},
+                {"source", "travix-check"},
+                {"message", remark.message}};
+}
+
+} // namespace
+
+Json findingDiagnostic(const DocumentView& view, const Finding& finding,
+                       const std::string& checksPage) {
+    Json diagnostic = placesOf(view, finding);
+    diagnostic.update(wordsOf(finding, checksPage));
+    return diagnostic;
 }
 
 Json documentDiagnostics(const DocumentView& view, const std::string& checksPage) {
@@ -56,9 +75,54 @@ Json documentDiagnostics(const DocumentView& view, const std::string& checksPage
         list.push_back(findingDiagnostic(view, finding, checksPage));
     // A remark fails nothing (travix-check's JSON leaves it out): shown, as information.
     for (const Note& remark : view.analysis.remarks)
-        list.push_back(Json{{"range", wordRange(view, remark.place)},
-                            {"severity", InformationSeverity},
-                            {"source", "travix-check"},
-                            {"message", remark.message}});
+        list.push_back(remarkDiagnostic(view, remark));
     return list;
+}
+
+std::string publishedDiagnostics(const DocumentView& view, const std::string& checksPage,
+                                 const Json& version, DiagnosticWords& words) {
+    // A large file's findings are mostly the same from one edit to the next: each one's words are
+    // written once and kept, its places written anew. Only the words of this edit's findings are
+    // kept for the next, so that the cache stays the size of one edit's findings.
+    DiagnosticWords kept;
+    std::string list;
+    for (const Finding& finding : view.analysis.findings) {
+        std::string key = finding.message;
+        key += '\0';
+        key += checkInfo(finding.check).name;
+        key += finding.severity == Severity::Error ? 'e' : 'w';
+        auto known = words.find(key);
+        std::string text;
+        if (known != words.end()) {
+            text = std::move(known->second);
+            words.erase(known);
+        } else {
+            // The words' members without their opening brace, to follow the places' members.
+            text = messageText(wordsOf(finding, checksPage)).substr(1);
+        }
+        std::string places = messageText(placesOf(view, finding));
+        places.back() = ',';
+        list += list.empty() ? "" : ",";
+        list += places;
+        list += text;
+        kept.emplace(std::move(key), std::move(text));
+    }
+    for (const Note& remark : view.analysis.remarks) {
+        list += list.empty() ? "" : ",";
+        list += messageText(remarkDiagnostic(view, remark));
+    }
+    words = std::move(kept);
+    // The frame is written by the library with an empty list, and the list put in its place:
+    // params' members are written in order of their names, so its "diagnostics" comes first of
+    // all, and no string before it can hold the quote that ends its name unescaped.
+    Json params{{"uri", view.document.uri}, {"diagnostics", Json::array()}};
+    if (!version.is_null())
+        params["version"] = version;
+    std::string message = messageText(Json{{"jsonrpc", "2.0"},
+                                           {"method", "textDocument/publishDiagnostics"},
+                                           {"params", std::move(params)}});
+    const std::string empty = "\"diagnostics\":[]";
+    const std::size_t at = message.find(empty);
+    message.insert(at + empty.size() - 1, list);
+    return message;
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // What one walk of a document's text found and placed.
@@ -33,6 +34,8 @@ struct Document {
     std::uint64_t analysedEdit = ~std::uint64_t{0};
     std::unique_ptr<DocumentAnalysis> analysis;
     std::uint64_t walks = 0; // how many times the text was walked
+    // The words of the diagnostics last published, kept for the next (diagnostics.h).
+    std::unordered_map<std::string, std::string> diagnosticWords;
 };
 
 using DocumentStore = std::map<std::string, Document>;

@@ -322,8 +322,8 @@ void publishChanged(Server& server, std::vector<std::string>& out) {
         if (document.publishedEdit == document.edits)
             continue;
         const DocumentView view{document, analysisOf(document), server.encoding};
-        sendDiagnostics(out, uri, documentDiagnostics(view, server.checksPage),
-                        Json(document.version));
+        out.push_back(publishedDiagnostics(view, server.checksPage, Json(document.version),
+                                           document.diagnosticWords));
         document.publishedEdit = document.edits;
     }
 }
