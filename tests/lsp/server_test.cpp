@@ -242,6 +242,31 @@ TEST(LanguageServer, DiagnosticsAreTheFindingsAtTheirPlaces) {
         EXPECT_EQ(repeat["relatedInformation"][0]["location"]["range"]["start"]["line"], 4);
         EXPECT_EQ(repeat["relatedInformation"][0]["message"],
                   "object 'sys-name' is first defined here");
+
+        // A line before the header moves every finding down one line: what they say is kept
+        // from the last diagnostics where it is the same, where they stand is new.
+        session.notify(
+            "textDocument/didChange",
+            Json{{"textDocument", {{"uri", Uri}, {"version", 2}}},
+                 {"contentChanges", Json::array({{{"range",
+                                                   {{"start", {{"line", 0}, {"character", 0}}},
+                                                    {"end", {{"line", 0}, {"character", 0}}}}},
+                                                  {"text", "# a comment\n"}}})}});
+        Json moved = diagnostics;
+        const auto down = [](Json& range) {
+            for (const char* end : {"start", "end"})
+                range[end]["line"] = range[end]["line"].get<int>() + 1;
+        };
+        for (Json& d : moved) {
+            down(d["range"]);
+            if (d.contains("relatedInformation"))
+                for (Json& related : d["relatedInformation"])
+                    down(related["location"]["range"]);
+        }
+        moved[2]["message"] =
+            std::string(moved[2]["message"])
+                .replace(moved[2]["message"].get<std::string>().find("line 5"), 6, "line 6");
+        EXPECT_EQ(session.diagnostics(), moved);
     }
 }
 
