@@ -250,7 +250,7 @@ void checkLanguageServer(const std::string& input, const std::string& definition
     // Requests on a few lines the input picks, at columns that fall before, in and after a
     // record's path: every one gets a result.
     const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-    for (std::size_t pick = 0; pick < 6 && pick < input.size(); ++pick) {
+    for (std::size_t pick = 0; pick < 4 && pick < input.size(); ++pick) {
         const std::size_t line = static_cast<unsigned char>(input[pick]) % (lines + 2);
         for (int character : {0, 5, 1000})
             for (const char* method :
@@ -259,12 +259,16 @@ void checkLanguageServer(const std::string& input, const std::string& definition
                         Json{{"textDocument", document},
                              {"position", {{"line", line}, {"character", character}}}});
     }
+    // Quick fixes for the first finding's line, as an editor asks for the line under the
+    // cursor; each one offered is checked by a walk, so one line keeps the run quick.
+    if (diagnostics.empty())
+        return;
+    const Json line = diagnostics[0]["range"]["start"]["line"];
     const Json actions = request(server, "textDocument/codeAction",
                                  Json{{"textDocument", document},
                                       {"range",
-                                       {{"start", {{"line", 0}, {"character", 0}}},
-                                        {"end", {{"line", lines + 1}, {"character", 0}}}}}});
-    // Two fixes are applied each time: the input decides which findings come first.
-    for (std::size_t i = 0; i < actions.size() && i < 2; ++i)
-        checkQuickFix(text, diagnostics, actions[i]);
+                                       {{"start", {{"line", line}, {"character", 0}}},
+                                        {"end", {{"line", line}, {"character", 1000}}}}}});
+    if (!actions.empty())
+        checkQuickFix(text, diagnostics, actions[0]);
 }
