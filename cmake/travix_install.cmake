@@ -6,7 +6,8 @@ include(CMakePackageConfigHelpers)
 
 set(TRAVIX_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/travix)
 
-install(TARGETS travix travix-check travix-dump EXPORT travixTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS travix travix-check travix-dump travix-lsp EXPORT travixTargets
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # travix_gzip(<file> <folder> <target>): builds <folder>/<name of file>.gz in the build tree with
 # the target <target>, built by default. -n leaves name and time out of the gzip header, so two

@@ -1,6 +1,7 @@
 // The server's dispatch, driven message by message as a client drives it: the protocol's errors
 // for bad input, the life cycle, one walk for a burst of edits, and what each feature answers for
 // small definition files.
+#include "check/checks.h"
 #include "lsp/document_store.h"
 #include "lsp/server.h"
 
@@ -8,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -401,6 +404,17 @@ TEST(LanguageServer, CompletionOffersTypeLettersAndPlacedPaths) {
     // In the header, nothing.
     EXPECT_EQ(session.result(4, "textDocument/completion", session.at(1, 9))["items"],
               Json::array());
+}
+
+// Every diagnostic links to its check's row on the checks page: each row is an anchor there.
+TEST(LanguageServer, EveryCheckHasTheAnchorItsDiagnosticsLinkTo) {
+    std::ifstream page(TRAVIX_CHECKS_PAGE_FILE);
+    std::stringstream text;
+    text << page.rdbuf();
+    for (std::size_t i = 0; i < TravixCheckCount; ++i) {
+        const std::string anchor = std::string("<a id=\"") + Checks[i].name + "\"></a>";
+        EXPECT_NE(text.str().find(anchor), std::string::npos) << Checks[i].name;
+    }
 }
 
 } // namespace
