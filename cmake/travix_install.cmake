@@ -29,7 +29,8 @@ endfunction()
 set(TRAVIX_MAN_PAGES
     ${PROJECT_SOURCE_DIR}/docs/travix.1
     ${PROJECT_SOURCE_DIR}/docs/travix-check.1
-    ${PROJECT_SOURCE_DIR}/docs/travix-dump.1)
+    ${PROJECT_SOURCE_DIR}/docs/travix-dump.1
+    ${PROJECT_SOURCE_DIR}/docs/travix-lsp.1)
 foreach(page IN LISTS TRAVIX_MAN_PAGES)
     get_filename_component(name ${page} NAME)
     string(REGEX REPLACE "^.*\\.([1-9])$" "man\\1" section ${name})
