@@ -49,7 +49,8 @@ Json definitionAt(const DocumentView& view, TextPosition position) {
     // it is the first of the record's ancestors with that name.
     const std::string_view text = travixLineText(view, line);
     const std::size_t lineStart = offsetOfPlace(view, SourcePlace{line, 1});
-    const std::size_t pathStart = tree.entries[index].column - 1u;
+    const std::size_t column = tree.entries[index].column;
+    const std::size_t pathStart = column > 0 ? column - 1 : 0;
     std::size_t componentEnd = byte - lineStart;
     while (componentEnd < text.size() && text[componentEnd] != '.' && text[componentEnd] != ' ' &&
            text[componentEnd] != '\t' && text[componentEnd] != '=')

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-// Sets both streams to pass bytes unchanged.
+// Sets both streams to pass bytes unchanged, and a write to a closed output to fail.
 void useBinaryStandardStreams();
 
 // Reads at least one byte, waiting for it: the count, 0 at the end of input, -1 on an error.

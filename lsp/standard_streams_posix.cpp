@@ -1,10 +1,14 @@
 #include "standard_streams.h"
 
 #include <cerrno>
+#include <csignal>
 #include <poll.h>
 #include <unistd.h>
 
-void useBinaryStandardStreams() {}
+// Bytes pass unchanged already; a client gone makes a write fail rather than end the process.
+void useBinaryStandardStreams() {
+    std::signal(SIGPIPE, SIG_IGN);
+}
 
 long readStandardInput(char* buffer, std::size_t size) {
     for (;;) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """travix-lsp as a process, as clients start it: messages in one-byte pieces or all at once, bad
 headers and bad JSON among good messages, a burst of edits answered once for its last text, and
-the exit status (0 only after shutdown then exit; 1 for exit alone or input that just ends).
+the exit status (0 only after shutdown then exit; 1 for exit alone, input that just ends, or an
+output nobody reads).
 
 stdio_test.py SERVER WORK
 """
@@ -114,6 +115,19 @@ def exit_without_shutdown(server):
     expect(run.returncode == 1, "exit without shutdown ends with status 1", run.returncode)
 
 
+def client_gone(server):
+    # The client stops reading: the write fails, and the server ends with 1, not by a signal.
+    process = subprocess.Popen([server], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    process.stdout.close()
+    try:
+        process.stdin.write(opening())
+        process.stdin.flush()
+    except BrokenPipeError:
+        pass
+    status = process.wait(timeout=60)
+    expect(status == 1, "a client that stops reading ends the server with status 1", status)
+
+
 def command_line(server):
     run = subprocess.run([server, "--help"], capture_output=True, timeout=60)
     expect(run.returncode == 0 and b"Usage: travix-lsp" in run.stdout, "--help", run)
@@ -130,6 +144,7 @@ def main():
     burst_is_answered_once(server, work)
     pieces_and_bad_input(server)
     exit_without_shutdown(server)
+    client_gone(server)
     command_line(server)
     for failure in failures:
         print("FAILED:", failure, file=sys.stderr)
