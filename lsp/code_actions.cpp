@@ -155,7 +155,8 @@ std::array<std::uint64_t, CheckRows> countByCheck(const DocumentAnalysis& analys
 bool leavesFewerFindings(const DocumentView& view, const Finding& finding, const TextEdit& edit) {
     std::string fixed = view.document.text;
     fixed.replace(edit.from, edit.to - edit.from, edit.replacement);
-    const auto after = countByCheck(*analyseText(fixed, view.document.path));
+    const auto after =
+        countByCheck(*analyseText(fixed, view.document.path, view.document.baseline));
     const auto before = countByCheck(view.analysis);
     const std::size_t fixedCheck = static_cast<std::size_t>(finding.check);
     if (after[fixedCheck] >= before[fixedCheck])

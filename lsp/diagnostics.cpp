@@ -1,5 +1,7 @@
 #include "diagnostics.h"
 
+#include "document_uri.h"
+
 namespace {
 
 // The protocol's DiagnosticSeverity.
@@ -25,7 +27,7 @@ Json related(const DocumentView& view, const Note& note) {
     if (!here) {
         const TextPosition start{note.place.line > 0 ? note.place.line - 1 : 0, 0};
         location =
-            Json{{"uri", std::string("file://") + note.path},
+            Json{{"uri", uriOfPath(note.path)},
                  {"range", Json{{"start", positionJson(start)}, {"end", positionJson(start)}}}};
     }
     return Json{{"location", location}, {"message", note.message}};

@@ -2,6 +2,7 @@
 // values, in the order the walk tells them, beside the placed tree.
 #include "document_store.h"
 
+#include "../check/baseline.h"
 #include "../check/render.h"
 
 namespace {
@@ -26,7 +27,8 @@ const RenderFormat Keeper{"language-server", false,         ignoreRenderer, keep
 
 } // namespace
 
-std::unique_ptr<DocumentAnalysis> analyseText(const std::string& text, const std::string& path) {
+std::unique_ptr<DocumentAnalysis> analyseText(const std::string& text, const std::string& path,
+                                              const Baseline* baseline) {
     auto analysis = std::make_unique<DocumentAnalysis>();
     Renderer keeper{&Keeper, nullptr, false, 0, analysis.get()};
     // Every finding shown, none limited: what travix-check --format=json prints.
@@ -34,6 +36,10 @@ std::unique_ptr<DocumentAnalysis> analyseText(const std::string& text, const std
     sink.renderer = &keeper;
     const WalkObserver collector = placedTreeCollector(analysis->tree);
     analysis->result = checkDefinitionText(text.data(), text.size(), sink, nullptr, &collector);
+    std::string otherDevice;
+    if (baseline != nullptr && analysis->result == CheckResult::Read && !analysis->tree.full)
+        compareWithBaseline(baseline->released, baseline->path.c_str(), analysis->tree, sink,
+                            otherDevice);
     analysis->protocolLines = protocolLineStarts(text);
     analysis->travixLines = travixLineStarts(text);
     return analysis;
@@ -43,7 +49,7 @@ const DocumentAnalysis& analysisOf(Document& document) {
     if (document.analysis == nullptr || document.analysedEdit != document.edits) {
         // The old view goes first, so that no two are held at once.
         document.analysis.reset();
-        document.analysis = analyseText(document.text, document.path);
+        document.analysis = analyseText(document.text, document.path, document.baseline);
         document.analysedEdit = document.edits;
         ++document.walks;
     }

@@ -14,6 +14,12 @@
 #include <unordered_map>
 #include <vector>
 
+// A released file whose OIDs the documents must keep (travix-check --baseline), read once.
+struct Baseline {
+    std::string path;
+    PlacedTree released;
+};
+
 // What one walk of a document's text found and placed.
 struct DocumentAnalysis {
     CheckResult result = CheckResult::Read;
@@ -33,7 +39,8 @@ struct Document {
     std::uint64_t publishedEdit = ~std::uint64_t{0}; // the edit whose diagnostics were sent
     std::uint64_t analysedEdit = ~std::uint64_t{0};
     std::unique_ptr<DocumentAnalysis> analysis;
-    std::uint64_t walks = 0; // how many times the text was walked
+    std::uint64_t walks = 0;            // how many times the text was walked
+    const Baseline* baseline = nullptr; // the server's, when it holds documents to one
     // The words of the diagnostics last published, kept for the next (diagnostics.h).
     std::unordered_map<std::string, std::string> diagnosticWords;
 };
@@ -56,5 +63,7 @@ void setText(Document& document, std::string text);
 // The walk's view of the document's present text, walking it if it changed since the last walk.
 const DocumentAnalysis& analysisOf(Document& document);
 
-// The walk's view of `text`, named `path`: what a file with this text would get.
-std::unique_ptr<DocumentAnalysis> analyseText(const std::string& text, const std::string& path);
+// The walk's view of `text`, named `path`: what a file with this text would get, held to
+// `baseline` when one is given (a file of another device is not compared, as nothing in it can be).
+std::unique_ptr<DocumentAnalysis> analyseText(const std::string& text, const std::string& path,
+                                              const Baseline* baseline);

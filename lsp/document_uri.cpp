@@ -1,5 +1,8 @@
 #include "document_uri.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace {
 
 int hexValue(char c) {
@@ -36,4 +39,27 @@ std::string pathOfUri(const std::string& uri) {
     if (path.size() >= 3 && path[0] == '/' && isDriveLetter(path[1]) && path[2] == ':')
         path.erase(0, 1);
     return path;
+}
+
+std::string uriOfPath(const std::string& path) {
+    std::error_code failed;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
+    std::string name = failed ? path : absolute.generic_u8string();
+    if (!name.empty() && name[0] != '/')
+        name.insert(0, 1, '/');
+    std::string uri = "file://";
+    constexpr char Hex[] = "0123456789ABCDEF";
+    for (unsigned char c : name) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '/' || c == '-' || c == '.' || c == '_' ||
+                           c == '~' || c == ':';
+        if (plain) {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += Hex[c >> 4];
+            uri += Hex[c & 15];
+        }
+    }
+    return uri;
 }

@@ -1,5 +1,6 @@
 #include "server.h"
 
+#include "../check/baseline_source.h"
 #include "../check/program_info.h"
 #include "code_actions.h"
 #include "completion.h"
@@ -78,13 +79,47 @@ bool offersUtf8(const Json& params) {
     return false;
 }
 
+// The released file the options name, read now: false, with the reason, when it cannot be.
+bool readReleasedFile(Server& server, const Json& options, std::string& trouble) {
+    std::string path;
+    if (!readString(options, "baseline", path) || path.empty())
+        return true;
+    if (path == "-") {
+        trouble = "the baseline cannot be standard input, which carries the protocol";
+        return false;
+    }
+    auto baseline = std::make_unique<Baseline>();
+    baseline->path = path;
+    std::FILE* err = std::tmpfile();
+    const bool read = readBaseline("travix-lsp", path.c_str(), baseline->released, nullptr, err);
+    if (!read && err != nullptr) {
+        std::rewind(err);
+        char reason[512];
+        const std::size_t length = std::fread(reason, 1, sizeof reason - 1, err);
+        trouble.assign(reason, length);
+        while (!trouble.empty() && trouble.back() == '\n')
+            trouble.pop_back();
+    }
+    if (err != nullptr)
+        std::fclose(err);
+    if (read)
+        server.baseline = std::move(baseline);
+    return read;
+}
+
 Reply initialize(Server& server, const Json& params) {
     if (server.phase != ServerPhase::Starting)
         return failure(InvalidRequest, "initialize was already received");
     // Bytes are what the walk counts: UTF-8 where the client takes it saves converting.
     server.encoding = offersUtf8(params) ? PositionEncoding::Utf8 : PositionEncoding::Utf16;
-    if (const Json* options = member(params, "initializationOptions"))
+    if (const Json* options = member(params, "initializationOptions")) {
         readString(*options, "checksPage", server.checksPage);
+        // Without its released file no document is checked against it: the client hears why.
+        std::string trouble;
+        if (!readReleasedFile(server, *options, trouble))
+            return failure(InvalidParams,
+                           trouble.empty() ? "the baseline cannot be read" : trouble);
+    }
     server.phase = ServerPhase::Running;
     const Json capabilities{
         {"positionEncoding", server.encoding == PositionEncoding::Utf8 ? "utf-8" : "utf-16"},
@@ -200,7 +235,7 @@ bool didOpen(Server& server, const Json& params) {
     if (item == nullptr || !readString(*item, "uri", uri) || !readString(*item, "text", text))
         return false;
     readInteger(*item, "version", version);
-    openDocument(server.documents, uri, std::move(text), version);
+    openDocument(server.documents, uri, std::move(text), version).baseline = server.baseline.get();
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "document_store.h"
 #include "text_positions.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ struct Server {
     PositionEncoding encoding = PositionEncoding::Utf16;
     std::string checksPage; // the URI explaining the checks, each an anchor on it
     DocumentStore documents;
+    std::unique_ptr<Baseline> baseline; // initializationOptions.baseline, once read
 };
 
 // A server whose diagnostics link to `checksPage` unless the client names another page.

@@ -417,4 +417,50 @@ TEST(LanguageServer, EveryCheckHasTheAnchorItsDiagnosticsLinkTo) {
     }
 }
 
+// Where the client names a released file, released OIDs must keep their meaning: the findings
+// of travix-check --baseline, their notes at the released definitions.
+TEST(LanguageServer, ABaselineHoldsTheDocumentToItsReleasedOids) {
+    const std::string released = testing::TempDir() + "lsp-released.def";
+    std::FILE* file = std::fopen(released.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    const std::string text = Header + "sys.name = s, 1\nsys.descr = s, 2\n";
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+
+    Session session;
+    session.request(1, "initialize",
+                    Json{{"capabilities", Json::object()},
+                         {"initializationOptions", {{"baseline", released}}}});
+    session.notify("textDocument/didOpen",
+                   Json{{"textDocument",
+                         {{"uri", Uri},
+                          {"languageId", "travix"},
+                          {"version", 1},
+                          {"text", Header + "sys.descr = s, 2\nsys.name = s, 1\n"}}}});
+    // As travix-check --baseline says: each record's OID changed, and each released OID given
+    // to the other record, with a note at its released definition.
+    const Json diagnostics = session.diagnostics();
+    std::vector<std::string> codes;
+    for (const Json& d : diagnostics) {
+        codes.push_back(d["code"]);
+        if (d["code"] == "oid-reused") {
+            ASSERT_TRUE(d.contains("relatedInformation")) << d;
+            EXPECT_EQ(d["relatedInformation"][0]["location"]["uri"], "file://" + released) << d;
+        }
+    }
+    EXPECT_EQ(codes,
+              (std::vector<std::string>{"oid-changed", "oid-reused", "oid-changed", "oid-reused"}));
+
+    const Json unreadable{{"capabilities", Json::object()},
+                          {"initializationOptions", {{"baseline", released + ".missing"}}}};
+    Session refused;
+    EXPECT_EQ(errorCode(refused.request(1, "initialize", unreadable)), -32602);
+    Session input;
+    EXPECT_EQ(errorCode(input.request(1, "initialize",
+                                      Json{{"capabilities", Json::object()},
+                                           {"initializationOptions", {{"baseline", "-"}}}})),
+              -32602);
+    std::remove(released.c_str());
+}
+
 } // namespace
