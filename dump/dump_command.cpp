@@ -160,6 +160,8 @@ int readModule(DumpRun& run, std::FILE* definitions) {
         guarded && result == CheckResult::Read
             ? compareDumpBaseline(baseline, run.module.tree, sink, settings.definitionPath, run.err)
             : BaselineVerdict::Kept;
+    if (guarded && verdict == BaselineVerdict::Kept)
+        markReleased(baseline, run.module);
     freeDumpBaseline(baseline);
     if (result == CheckResult::ReadFailed) {
         errno = readError;
@@ -181,6 +183,7 @@ int readModule(DumpRun& run, std::FILE* definitions) {
         makeModuleName(run.module.tree.header, run.naming.name);
     addConformance(run.module, settings.conformanceArc);
     addAnnotatedGroups(run);
+    addReleaseGroup(run.module);
     // The module's own warnings are shown: they are about what this module does in the tools.
     sink.hideWarnings = false;
     if (!findModuleProblems(run.module, run.naming.name, settings.moduleName != nullptr,

@@ -42,9 +42,10 @@ const char* moduleDescription(const DumpInput& input, char (&room)[ModuleTextSiz
 }
 
 const char* objectDescription(const PlacedEntry& item, char (&room)[ModuleTextSize]) {
-    std::snprintf(room, sizeof room, "The record %.*s, line %llu of the definition file.",
-                  static_cast<int>(item.nameLength), item.name,
-                  static_cast<unsigned long long>(item.line));
+    // No line number: a record inserted above would change every later DESCRIPTION, and a new
+    // release's module would differ from the last in text it did not mean to change.
+    std::snprintf(room, sizeof room, "The record %.*s of the definition file.",
+                  static_cast<int>(item.nameLength), item.name);
     return room;
 }
 
