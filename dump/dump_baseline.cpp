@@ -3,6 +3,7 @@
 
 #include "../check/baseline.h"
 #include "../check/baseline_source.h"
+#include "../check/release_rules.h"
 
 #include <cstring>
 #include <string>
@@ -31,6 +32,8 @@ BaselineVerdict compareDumpBaseline(DumpBaseline& baseline, const PlacedTree& cu
     std::string otherDevice;
     const BaselineOutcome outcome =
         compareWithBaseline(baseline.released, baseline.shown, current, sink, otherDevice);
+    if (outcome == BaselineOutcome::Compared)
+        checkReleasedTypes(baseline.released, baseline.shown, current, sink);
     sink.hideWarnings = hideWarnings;
     switch (outcome) {
     case BaselineOutcome::Compared:

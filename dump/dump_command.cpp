@@ -7,6 +7,7 @@
 
 #include "../check/annotation_findings.h"
 #include "../check/definition_walk.h"
+#include "../check/release_rules.h"
 #include "../check/standard_input.h"
 #include "../driver/file_names.h"
 #include "../driver/same_file.h"
@@ -42,6 +43,7 @@ struct DumpRun {
     ModuleDate date{};
     Annotations annotations;
     std::string annotationsText;
+    ReleasedAnnotations releasedAnnotations; // path null without --baseline-annotations
 };
 
 int trouble(std::FILE* err, const char* what, const char* path) {
@@ -105,6 +107,9 @@ void takeAnnotations(DumpRun& run, FindingSink& sink) {
                 module.name.place,
                 {escapedText(module.name.text.data(), module.name.text.size()), owner}});
     reportAnnotationFindings(sink, settings.annotationsPath, run.annotationsText, found);
+    if (run.releasedAnnotations.path != nullptr)
+        checkReleasedAnnotations(run.releasedAnnotations, run.annotations, run.module.tree,
+                                 settings.annotationsPath, run.annotationsText, sink);
     const auto wanted = [](const char*& setting, const AnnotatedText& given) {
         if (setting == nullptr && given.given)
             setting = given.text.c_str();
@@ -329,6 +334,10 @@ int dump(DumpSettings settings, std::FILE* out, std::FILE* err, const Definition
     if (settings.annotationsPath != nullptr &&
         !readAnnotationsFile(settings.annotationsPath, run->annotationsText))
         status = trouble(err, "cannot read", settings.annotationsPath);
+    if (status == Written && settings.releasedAnnotationsPath != nullptr &&
+        !readReleasedAnnotations("travix-dump", settings.releasedAnnotationsPath,
+                                 run->releasedAnnotations, err))
+        status = Trouble;
     if (status == Written)
         status = readModule(*run, definitions);
     if (status == Written && !findDate(*run, definitions))
