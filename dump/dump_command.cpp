@@ -18,6 +18,7 @@
 #include "formats.h"
 #include "module_date.h"
 #include "module_problems.h"
+#include "standard_descriptors.h"
 #include "tool_names.h"
 
 #include <cerrno>
@@ -197,6 +198,7 @@ int readModule(DumpRun& run, std::FILE* definitions) {
         std::fprintf(run.err, "travix-dump: out of memory reading %s\n", settings.definitionPath);
         return Trouble;
     }
+    reportStandardDescriptors(run.module, sink);
     if (findFormat(settings.format)->keyedByNumber)
         findNumberProblems(run.module, sink);
     return sink.errors > 0 ? Refused : Written;

@@ -8,7 +8,8 @@
 //   baseline.def when present, the release: checked as `travix-check --baseline=baseline.def
 //                input.def`
 //   input.toml   when present, the annotations file: checked with --annotations=input.toml
-//   baseline.toml when present, the release's annotations file: --baseline-annotations=baseline.toml
+//   baseline.toml when present, the release's annotations file:
+//   --baseline-annotations=baseline.toml
 //
 // Nothing may reach standard error. Run one case alone with
 // --gtest_filter='CheckCases/CheckCase.Reports/<folder>'.
