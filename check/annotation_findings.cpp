@@ -416,6 +416,22 @@ void reportAnnotationFindings(FindingSink& sink, const char* path, const std::st
     }
 }
 
+Finding makeAnnotationFinding(const FindingSink& sink, const char* path, const std::string& text,
+                              MessageId id, SourcePlace place, std::vector<MessageArg> arguments) {
+    FindingSink view = sink;
+    view.path = path;
+    view.source = SourceExcerpt{nullptr, 0, {0, 0}};
+    std::size_t start = 0;
+    for (std::uint64_t line = 1; line < place.line && start != std::string::npos; ++line) {
+        start = text.find('\n', start);
+        if (start != std::string::npos)
+            ++start;
+    }
+    if (place.line >= 1 && start != std::string::npos && start <= text.size())
+        view.source = SourceExcerpt{text.data() + start, text.size() - start, {place.line, 1}};
+    return makeFinding(view, id, place, std::move(arguments));
+}
+
 bool readAnnotationsFile(const char* path, std::string& text) {
     errno = 0;
     std::FILE* file = openNamedFile(path, "rb");

@@ -26,5 +26,10 @@ bool defaultIsLabel(const ObjectAnnotation& annotation, const SyntaxRow& syntax)
 void reportAnnotationFindings(FindingSink& sink, const char* path, const std::string& text,
                               std::vector<AnnotationFinding>& findings);
 
+// A finding of row `id` at `place` in the annotations file `path`, whose text is `text`, showing
+// that line; the caller adds notes and tells it.
+Finding makeAnnotationFinding(const FindingSink& sink, const char* path, const std::string& text,
+                              MessageId id, SourcePlace place, std::vector<MessageArg> arguments);
+
 // Reads the annotations file `path` whole; false, with errno, when it cannot be opened or read.
 bool readAnnotationsFile(const char* path, std::string& text);

@@ -9,6 +9,7 @@
 #include "definition_walk.h"
 #include "messages.h"
 #include "options.h"
+#include "release_rules.h"
 #include "render.h"
 #include "standard_input.h"
 #include "terminal.h"
@@ -32,6 +33,7 @@ struct Checking {
     const char* baselinePath;
     const char* baselineName; // as findings name it: <stdin> for -
     PlacedTree released;
+    ReleasedAnnotations releasedAnnotations; // path null without --baseline-annotations
     Renderer renderer;
     const DefinitionWalk& walk;
 };
@@ -84,6 +86,9 @@ int checkFile(Checking& checking, const char* argument) {
         readAnnotations(annotationsText, annotations, found);
         checkAnnotations(annotations, current, found);
         reportAnnotationFindings(sink, annotationsPath, annotationsText, found);
+        if (checking.releasedAnnotations.path != nullptr)
+            checkReleasedAnnotations(checking.releasedAnnotations, annotations, current,
+                                     annotationsPath, annotationsText, sink);
     }
     BaselineOutcome outcome = BaselineOutcome::Compared;
     std::string otherDevice;
@@ -91,6 +96,9 @@ int checkFile(Checking& checking, const char* argument) {
         outcome = current.full ? BaselineOutcome::OutOfMemory
                                : compareWithBaseline(checking.released, checking.baselineName,
                                                      current, sink, otherDevice);
+    if (outcome == BaselineOutcome::Compared && result == CheckResult::Read &&
+        checking.baselinePath != nullptr)
+        checkReleasedTypes(checking.released, checking.baselineName, current, sink);
     finishFindings(sink);
     if (outcome == BaselineOutcome::OtherDevice) {
         // Nothing of the file can be compared: one error, not a finding on every record.
@@ -121,11 +129,15 @@ int checkFiles(const CheckOptions& options, char** argv, std::FILE* out, std::FI
     const char* baselineName =
         options.baseline != nullptr && std::strcmp(options.baseline, "-") == 0 ? StandardInputName
                                                                                : options.baseline;
-    Checking checking{options, out, err, options.baseline, baselineName, {}, {}, walk};
+    Checking checking{options, out, err, options.baseline, baselineName, {}, {}, {}, walk};
     // Without its baseline, no file is checked: a check against nothing would pass them all.
     int status = Clean;
     if (options.baseline != nullptr &&
         !readBaseline("travix-check", options.baseline, checking.released, console, err))
+        status = Trouble;
+    if (status != Trouble && options.releasedAnnotations != nullptr &&
+        !readReleasedAnnotations("travix-check", options.releasedAnnotations,
+                                 checking.releasedAnnotations, err))
         status = Trouble;
     if (status != Trouble) {
         startRenderer(checking.renderer, *findRenderFormat(options.format), out,

@@ -10,14 +10,25 @@
 
 namespace {
 
-enum Option { Werror, Help, Version, Baseline, Format, Color, Disable, MaxFindings, Annotations };
+enum Option {
+    Werror,
+    Help,
+    Version,
+    Baseline,
+    Format,
+    Color,
+    Disable,
+    MaxFindings,
+    Annotations,
+    BaselineAnnotations
+};
 
 constexpr OptionRow Options[] = {
     {0, "werror", false, Werror},          {'h', "help", false, Help},
     {0, "version", false, Version},        {0, "baseline", true, Baseline},
     {0, "format", true, Format},           {0, "color", true, Color},
     {0, "disable", true, Disable},         {0, "max-findings", true, MaxFindings},
-    {0, "annotations", true, Annotations},
+    {0, "annotations", true, Annotations}, {0, "baseline-annotations", true, BaselineAnnotations},
 };
 
 void fail(CheckOptions& options, const char* format, const char* what) {
@@ -64,6 +75,9 @@ void take(CheckOptions& options, int id, const char* value) {
         return;
     case Annotations:
         options.annotations = value;
+        return;
+    case BaselineAnnotations:
+        options.releasedAnnotations = value;
         return;
     case Format:
         options.format = value;
@@ -115,6 +129,10 @@ void printCheckHelp(std::FILE* out) {
         "  --annotations=TOML    check the annotations file of the (one) definition file too:\n"
         "                        every path it names, and every description, syntax, range,\n"
         "                        size, named number and default it gives, as a module takes them\n"
+        "  --baseline-annotations=OLD.toml\n"
+        "                        the annotations file of OLD: a released object keeps its access,\n"
+        "                        named numbers, range or size, units, and its status or a later\n"
+        "                        one (needs --baseline and --annotations)\n"
         "  --format=FORMAT       text (the default), json, or sarif (SARIF 2.1.0)\n"
         "  --color=WHEN          auto (the default: on a terminal, unless NO_COLOR is set),\n"
         "                        always or never\n"
@@ -160,6 +178,11 @@ CheckOptions parseCheckOptions(int argc, char** argv) {
     if (options.action == CommandAction::Check && options.annotations != nullptr &&
         options.files.size() > 1)
         fail(options, "%s", "--annotations goes with one definition file, whose paths it names");
+    if (options.action == CommandAction::Check && options.releasedAnnotations != nullptr &&
+        (options.baseline == nullptr || options.annotations == nullptr))
+        fail(options, "%s",
+             "--baseline-annotations goes with --baseline and --annotations: it is the released "
+             "annotations file, held to the one given now");
     // Standard input is read once: by the baseline or by a file, not both.
     const bool baselineReadsStandardInput =
         options.baseline != nullptr && std::strcmp(options.baseline, "-") == 0;

@@ -12,15 +12,16 @@ enum class ColourChoice { Auto, Always, Never };
 
 struct CheckOptions {
     CommandAction action;
-    bool warningsFail;         // --werror
-    const char* baseline;      // --baseline's file, or null
-    const char* annotations;   // --annotations' file, or null
-    const char* format;        // --format: text, json or sarif
-    ColourChoice colour;       // --color
-    std::uint64_t disabled;    // --disable: a bit a CheckId
-    std::uint64_t maxFindings; // --max-findings, per file; 0: all
-    std::vector<int> files;    // the indices of the file arguments in argv, in order
-    char problem[256];         // for Usage: what is wrong
+    bool warningsFail;               // --werror
+    const char* baseline;            // --baseline's file, or null
+    const char* annotations;         // --annotations' file, or null
+    const char* releasedAnnotations; // --baseline-annotations' file, or null
+    const char* format;              // --format: text, json or sarif
+    ColourChoice colour;             // --color
+    std::uint64_t disabled;          // --disable: a bit a CheckId
+    std::uint64_t maxFindings;       // --max-findings, per file; 0: all
+    std::vector<int> files;          // the indices of the file arguments in argv, in order
+    char problem[256];               // for Usage: what is wrong
 };
 
 // Reads the command line.

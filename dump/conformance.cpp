@@ -1,5 +1,6 @@
 // The conformance node, the group and the compliance statement, named after the build node.
 #include "conformance.h"
+#include "module_texts.h"
 
 #include <cstring>
 #include <string>
@@ -52,6 +53,74 @@ void addStatusGroups(DumpModule& module, bool deprecated, bool obsolete) {
     }
 }
 
+void addReleaseGroup(DumpModule& module) {
+    if (module.released.empty())
+        return;
+    std::uint32_t node = NoPlacedEntry;
+    bool anyReleased = false;
+    bool anyNew = false;
+    for (std::size_t index = 0; index < module.tree.entries.size(); ++index) {
+        const PlacedEntry& item = itemAt(module, index);
+        if (item.kind == PlacedKind::Conformance)
+            node = static_cast<std::uint32_t>(index);
+        if (item.kind != PlacedKind::Object)
+            continue;
+        const bool released = index < module.released.size() && module.released[index];
+        anyReleased |= released;
+        anyNew |= !released;
+    }
+    // A baseline without objects had no conformance statements: the new ones are the first.
+    if (!anyReleased) {
+        module.released.clear();
+        return;
+    }
+    if (node == NoPlacedEntry || !anyNew)
+        return;
+    addNamed(module, PlacedKind::Group, node, 7, "added-group");
+    addNamed(module, PlacedKind::Compliance, node, 8, "added-compliance");
+}
+
+namespace {
+
+bool isAddedStatement(const PlacedEntry& statement) {
+    const std::string_view name = entryName(statement);
+    for (const std::string_view end : {"-added-group", "-added-compliance"})
+        if (name.size() > end.size() && name.substr(name.size() - end.size()) == end)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool groupHolds(const DumpModule& module, const PlacedEntry& group, std::size_t object,
+                const char* status) {
+    const char* groupStatus = statementStatus(group);
+    if (std::strcmp(groupStatus, status) != 0)
+        return false;
+    if (std::strcmp(groupStatus, "current") != 0 || module.released.empty())
+        return true;
+    const bool released = object < module.released.size() && module.released[object];
+    return released != isAddedStatement(group);
+}
+
+std::vector<std::uint32_t> requiredGroups(const DumpModule& module, std::uint32_t compliance) {
+    std::vector<std::uint32_t> groups;
+    std::uint32_t last = NoPlacedEntry;
+    bool firstCompliance = true;
+    for (std::uint32_t index = 0; index < compliance; ++index) {
+        const PlacedEntry& item = itemAt(module, index);
+        if (item.kind == PlacedKind::Group) {
+            if (groups.empty())
+                groups.push_back(index);
+            last = index;
+        }
+        firstCompliance &= item.kind != PlacedKind::Compliance;
+    }
+    if (!firstCompliance && last != NoPlacedEntry && (groups.empty() || last != groups.front()))
+        groups.push_back(last);
+    return groups;
+}
+
 const char* statementStatus(const PlacedEntry& statement) {
     const std::string_view name = entryName(statement);
     for (const char* status : {"deprecated", "obsolete"}) {
@@ -62,4 +131,24 @@ const char* statementStatus(const PlacedEntry& statement) {
             return status;
     }
     return "current";
+}
+
+const char* groupDescription(const PlacedEntry& group) {
+    const char* status = statementStatus(group);
+    if (std::strcmp(status, "deprecated") == 0)
+        return "The objects of this module that are deprecated.";
+    if (std::strcmp(status, "obsolete") == 0)
+        return "The objects of this module that are obsolete.";
+    if (isAddedStatement(group))
+        return "The objects added to this module since the release its baseline holds.";
+    // The released group keeps its released text: a new revision may not change it.
+    return GroupDescription;
+}
+
+const char* complianceDescription(const PlacedEntry& compliance) {
+    if (std::strcmp(statementStatus(compliance), "current") != 0)
+        return "An agent that implements this module and its objects of this status.";
+    if (isAddedStatement(compliance))
+        return "An agent that implements this module with the objects added since its release.";
+    return ComplianceDescription;
 }

@@ -5,6 +5,7 @@
 #include "module_model.h"
 
 #include <cstdint>
+#include <vector>
 
 // Children of the build node are numbered from 1 up, so arc 0 never collides with one.
 constexpr std::int32_t DefaultConformanceArc = 0;
@@ -23,5 +24,24 @@ void addConformance(DumpModule& module, std::int32_t arc);
 // "DeprecatedCompliance", "ObsoleteGroup" and "ObsoleteCompliance".
 void addStatusGroups(DumpModule& module, bool deprecated, bool obsolete);
 
+// With a baseline whose module had objects, and objects it did not have: a group for the new
+// objects (arc 7) and a compliance statement that requires it beside the released group (arc 8),
+// so that the released group and compliance statement stay as released (RFC 2580 lets no later
+// revision change what a group holds). Descriptors: the build node's, then "AddedGroup" and
+// "AddedCompliance".
+void addReleaseGroup(DumpModule& module);
+
+// Whether `group` holds the object at `object`, whose STATUS is `status`.
+bool groupHolds(const DumpModule& module, const PlacedEntry& group, std::size_t object,
+                const char* status);
+
+// The groups the compliance statement at `compliance` requires: the first group, and for any
+// but the first compliance statement the group before it too.
+std::vector<std::uint32_t> requiredGroups(const DumpModule& module, std::uint32_t compliance);
+
 // The STATUS of a group or compliance statement: "current", or that of the objects it is for.
 const char* statementStatus(const PlacedEntry& statement);
+
+// The DESCRIPTION of a group or compliance statement, by what it is for.
+const char* groupDescription(const PlacedEntry& group);
+const char* complianceDescription(const PlacedEntry& compliance);

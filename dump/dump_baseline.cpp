@@ -4,8 +4,11 @@
 #include "../check/baseline.h"
 #include "../check/baseline_source.h"
 #include "../check/messages.h"
+#include "../check/release_rules.h"
 
 #include <cstring>
+#include <string>
+#include <unordered_set>
 
 bool startDumpBaseline(DumpBaseline& baseline, const char* path, std::FILE* console,
                        std::FILE* err) {
@@ -30,6 +33,8 @@ BaselineVerdict compareDumpBaseline(DumpBaseline& baseline, const PlacedTree& cu
     std::string otherDevice;
     const BaselineOutcome outcome =
         compareWithBaseline(baseline.released, baseline.shown, current, sink, otherDevice);
+    if (outcome == BaselineOutcome::Compared)
+        checkReleasedTypes(baseline.released, baseline.shown, current, sink);
     sink.hideWarnings = hideWarnings;
     switch (outcome) {
     case BaselineOutcome::Compared:
@@ -43,4 +48,30 @@ BaselineVerdict compareDumpBaseline(DumpBaseline& baseline, const PlacedTree& cu
     }
     tellTrouble(err, "travix-dump", MessageId::OutOfMemoryComparing, {definitionPath});
     return BaselineVerdict::Trouble;
+}
+
+namespace {
+
+// The arcs below the build node, so that a new version or build, whose subtree is its own, still
+// matches its released objects.
+std::string belowBuild(const PlacedTree& tree, std::uint32_t index) {
+    const std::string build = arcsBelowEnterprises(tree, tree.build);
+    const std::string oid = arcsBelowEnterprises(tree, index);
+    return oid.compare(0, build.size(), build) == 0 ? oid.substr(build.size()) : std::string();
+}
+
+} // namespace
+
+void markReleased(const DumpBaseline& baseline, DumpModule& module) {
+    const PlacedTree& released = baseline.released;
+    std::unordered_set<std::string> oids;
+    if (released.build == NoPlacedEntry || module.tree.build == NoPlacedEntry)
+        return;
+    for (std::size_t i = 0; i < released.entries.size(); ++i)
+        if (released.entries[i].kind != PlacedKind::Header)
+            oids.insert(belowBuild(released, static_cast<std::uint32_t>(i)));
+    module.released.assign(module.tree.entries.size(), false);
+    for (std::size_t i = 0; i < module.tree.entries.size(); ++i)
+        module.released[i] = module.tree.entries[i].kind == PlacedKind::Header ||
+                             oids.count(belowBuild(module.tree, static_cast<std::uint32_t>(i))) > 0;
 }

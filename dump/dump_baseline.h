@@ -4,6 +4,7 @@
 
 #include "../check/definition_check.h"
 #include "../check/placed_tree.h"
+#include "module_model.h"
 
 #include <cstdio>
 
@@ -25,3 +26,7 @@ enum class BaselineVerdict { Kept, Moved, Trouble };
 // Trouble, said on `err`: the file is of another device, or memory ran out.
 BaselineVerdict compareDumpBaseline(DumpBaseline& baseline, const PlacedTree& current,
                                     FindingSink& sink, const char* definitionPath, std::FILE* err);
+
+// Marks, in `module.released`, the entries whose OID below the build node the baseline has: once
+// the comparison found every released OID kept, these are the released ones.
+void markReleased(const DumpBaseline& baseline, DumpModule& module);

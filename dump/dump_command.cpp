@@ -8,6 +8,7 @@
 #include "../check/annotation_findings.h"
 #include "../check/definition_walk.h"
 #include "../check/messages.h"
+#include "../check/release_rules.h"
 #include "../check/standard_input.h"
 #include "../driver/file_names.h"
 #include "../driver/same_file.h"
@@ -18,6 +19,7 @@
 #include "formats.h"
 #include "module_date.h"
 #include "module_problems.h"
+#include "standard_descriptors.h"
 #include "tool_names.h"
 
 #include <cerrno>
@@ -46,6 +48,7 @@ struct DumpRun {
     ModuleDate date{};
     Annotations annotations;
     std::string annotationsText;
+    ReleasedAnnotations releasedAnnotations; // path null without --baseline-annotations
 };
 
 // `what` a CONSOLE row with the file and the system's reason.
@@ -104,6 +107,9 @@ void takeAnnotations(DumpRun& run, FindingSink& sink) {
                 module.name.place,
                 {escapedText(module.name.text.data(), module.name.text.size()), owner}});
     reportAnnotationFindings(sink, settings.annotationsPath, run.annotationsText, found);
+    if (run.releasedAnnotations.path != nullptr)
+        checkReleasedAnnotations(run.releasedAnnotations, run.annotations, run.module.tree,
+                                 settings.annotationsPath, run.annotationsText, sink);
     const auto wanted = [](const char*& setting, const AnnotatedText& given) {
         if (setting == nullptr && given.given)
             setting = given.text.c_str();
@@ -159,6 +165,8 @@ int readModule(DumpRun& run, std::FILE* definitions) {
         guarded && result == CheckResult::Read
             ? compareDumpBaseline(baseline, run.module.tree, sink, settings.definitionPath, run.err)
             : BaselineVerdict::Kept;
+    if (guarded && verdict == BaselineVerdict::Kept)
+        markReleased(baseline, run.module);
     freeDumpBaseline(baseline);
     if (result == CheckResult::ReadFailed) {
         errno = readError;
@@ -180,6 +188,7 @@ int readModule(DumpRun& run, std::FILE* definitions) {
         makeModuleName(run.module.tree.header, run.naming.name);
     addConformance(run.module, settings.conformanceArc);
     addAnnotatedGroups(run);
+    addReleaseGroup(run.module);
     // The module's own warnings are shown: they are about what this module does in the tools.
     sink.hideWarnings = false;
     if (!findModuleProblems(run.module, run.naming.name, settings.moduleName != nullptr,
@@ -188,6 +197,7 @@ int readModule(DumpRun& run, std::FILE* definitions) {
         tellTrouble(run.err, Program, MessageId::OutOfMemoryReading, {settings.definitionPath});
         return Trouble;
     }
+    reportStandardDescriptors(run.module, sink);
     if (findFormat(settings.format)->keyedByNumber)
         findNumberProblems(run.module, sink);
     return sink.errors > 0 ? Refused : Written;
@@ -323,6 +333,10 @@ int dump(DumpSettings settings, std::FILE* out, std::FILE* err, const Definition
     if (settings.annotationsPath != nullptr &&
         !readAnnotationsFile(settings.annotationsPath, run->annotationsText))
         status = trouble(err, MessageId::CannotRead, settings.annotationsPath);
+    if (status == Written && settings.releasedAnnotationsPath != nullptr &&
+        !readReleasedAnnotations("travix-dump", settings.releasedAnnotationsPath,
+                                 run->releasedAnnotations, err))
+        status = Trouble;
     if (status == Written)
         status = readModule(*run, definitions);
     if (status == Written && !findDate(*run, definitions))

@@ -22,7 +22,8 @@ enum class Takes {
     Description,
     Arc,
     Baseline,
-    Annotations
+    Annotations,
+    BaselineAnnotations
 };
 
 // Help and version take no value; the others do.
@@ -44,6 +45,7 @@ constexpr OptionRow Options[] = {
     {0, "conformance-arc", true, option(Takes::Arc)},
     {0, "baseline", true, option(Takes::Baseline)},
     {0, "annotations", true, option(Takes::Annotations)},
+    {0, "baseline-annotations", true, option(Takes::BaselineAnnotations)},
     {'h', "help", false, Help},
     {0, "version", false, Version},
 };
@@ -184,6 +186,9 @@ void take(DumpOptions& options, Takes takes, const char* value) {
     case Takes::Annotations:
         settings.annotationsPath = value;
         return;
+    case Takes::BaselineAnnotations:
+        settings.releasedAnnotationsPath = value;
+        return;
     case Takes::Arc:
         if (!parseArc(value, settings.conformanceArc))
             fail(options, "conformance arc '%s' must be a number from 0 to 2147483647", value);
@@ -223,6 +228,10 @@ void printDumpHelp(std::FILE* out) {
         "                           ranges, sizes, named numbers, defaults and the module's\n"
         "                           identity and revisions, keyed by the file's paths; what it\n"
         "                           says that SMIv2 cannot take refuses the module\n"
+        "      --baseline-annotations OLD.toml\n"
+        "                           OLD's annotations file: refuse, as travix-check does, a\n"
+        "                           released object's access, named numbers, range, size,\n"
+        "                           units or status changed as SMIv2 forbids\n"
         "      --help               show this help and exit\n"
         "      --version            show the version and exit\n"
         "\n"
@@ -268,8 +277,13 @@ DumpOptions parseDumpOptions(int argc, char** argv) {
     }
     if (options.action == DumpAction::Dump && options.settings.definitionPath == nullptr)
         fail(options, "%s", "no definition file given");
-    // Standard input is read once: by the baseline or by the definition file, not both.
     const DumpSettings& settings = options.settings;
+    if (options.action == DumpAction::Dump && settings.releasedAnnotationsPath != nullptr &&
+        (settings.baselinePath == nullptr || settings.annotationsPath == nullptr))
+        fail(options, "%s",
+             "--baseline-annotations goes with --baseline and --annotations: it is the released "
+             "annotations file, held to the one given now");
+    // Standard input is read once: by the baseline or by the definition file, not both.
     if (options.action == DumpAction::Dump && settings.baselinePath != nullptr &&
         std::strcmp(settings.baselinePath, "-") == 0 &&
         std::strcmp(settings.definitionPath, "-") == 0)

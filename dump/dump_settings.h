@@ -26,7 +26,8 @@ struct DumpSettings {
     const char* definitionPath;
     const char* baselinePath;              // --baseline; null for none, "-" for standard input
     const char* annotationsPath = nullptr; // --annotations; null for none
-    bool prefixGiven = false;              // -p: it wins over the annotations file's prefix
+    const char* releasedAnnotationsPath = nullptr; // --baseline-annotations; null for none
+    bool prefixGiven = false;                      // -p: it wins over the annotations file's prefix
 };
 
 // The module's name as written: -m's, or the one made from the header.

@@ -8,11 +8,15 @@
 
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 struct DumpModule {
     PlacedTree tree;
     const char* prefix = ""; // put before every descriptor (-p), may be empty
     std::size_t prefixLength = 0;
+    // With --baseline: per entry, whether the released module has its OID; empty without one.
+    // Released objects keep the released group, new ones get a group of their own.
+    std::vector<bool> released;
 };
 
 inline void startModule(DumpModule& module, const char* prefix) {

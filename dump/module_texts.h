@@ -29,7 +29,7 @@ const char* contactText(const DumpInput& input);
 // The module's DESCRIPTION: the option's text, or one naming unit, enterprise, version and build.
 const char* moduleDescription(const DumpInput& input, char (&room)[ModuleTextSize]);
 
-// An object's DESCRIPTION: its record's path and line.
+// An object's DESCRIPTION: its record's path.
 const char* objectDescription(const PlacedEntry& item, char (&room)[ModuleTextSize]);
 
 // LAST-UPDATED and REVISION's value: "YYYYMMDDHHMMZ".

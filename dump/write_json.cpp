@@ -206,8 +206,10 @@ Json group(const DumpInput& input, std::uint32_t index) {
     const DumpModule& module = *input.module;
     const char* status = statementStatus(itemAt(module, index));
     Json objects = Json::array();
-    for (const PlacedEntry& item : module.tree.entries) {
-        if (item.kind == PlacedKind::Object && std::strcmp(objectStatus(input, item), status) == 0)
+    for (std::size_t at = 0; at < module.tree.entries.size(); ++at) {
+        const PlacedEntry& item = itemAt(module, at);
+        if (item.kind == PlacedKind::Object &&
+            groupHolds(module, itemAt(module, index), at, objectStatus(input, item)))
             objects.push_back(Json{{"module", text(input.moduleName)},
                                    {"object", text(descriptorText(module, item).c_str())}});
     }
@@ -215,33 +217,23 @@ Json group(const DumpInput& input, std::uint32_t index) {
     result["class"] = "objectgroup";
     result["objects"] = std::move(objects);
     result["status"] = status;
-    result["description"] = std::strcmp(status, "current") == 0 ? GroupDescription
-                            : std::strcmp(status, "deprecated") == 0
-                                ? "The objects of this module that are deprecated."
-                                : "The objects of this module that are obsolete.";
+    result["description"] = groupDescription(itemAt(module, index));
     return result;
 }
 
-Json compliance(const DumpInput& input, std::uint32_t index, std::uint32_t group,
-                std::uint32_t lastGroup) {
+Json compliance(const DumpInput& input, std::uint32_t index) {
     const DumpModule& module = *input.module;
     const char* status = statementStatus(itemAt(module, index));
-    const bool current = std::strcmp(status, "current") == 0;
     Json groups = Json::array();
-    for (const std::uint32_t required : {group, lastGroup}) {
+    for (const std::uint32_t required : requiredGroups(module, index))
         groups.push_back(
             Json{{"object", text(descriptorText(module, itemAt(module, required)).c_str())},
                  {"module", text(input.moduleName)}});
-        if (current)
-            break;
-    }
     Json result = definition(module, index);
     result["class"] = "modulecompliance";
     result["modulecompliance"] = std::move(groups);
     result["status"] = status;
-    result["description"] =
-        current ? ComplianceDescription
-                : "An agent that implements this module and its objects of this status.";
+    result["description"] = complianceDescription(itemAt(module, index));
     return result;
 }
 
@@ -268,8 +260,6 @@ void writeJson(const DumpInput& input, MibStream& out) {
         return descriptorText(module, itemAt(module, index));
     };
     putMember(out, key(BuildItem), moduleIdentity(input));
-    std::uint32_t groupIndex = NoPlacedEntry;
-    std::uint32_t lastGroup = NoPlacedEntry;
     for (std::size_t at = 0; at < module.tree.entries.size(); ++at) {
         const std::uint32_t index = static_cast<std::uint32_t>(at);
         switch (itemAt(module, at).kind) {
@@ -285,13 +275,10 @@ void writeJson(const DumpInput& input, MibStream& out) {
             putMember(out, key(index), object(input, index));
             break;
         case PlacedKind::Group:
-            if (groupIndex == NoPlacedEntry)
-                groupIndex = index;
-            lastGroup = index;
             putMember(out, key(index), group(input, index));
             break;
         case PlacedKind::Compliance:
-            putMember(out, key(index), compliance(input, index, groupIndex, lastGroup));
+            putMember(out, key(index), compliance(input, index));
             break;
         }
     }

@@ -185,7 +185,7 @@ void putGroup(Writing& writing, const PlacedEntry& group) {
     for (std::size_t index = 0; index < module.tree.entries.size(); ++index) {
         const PlacedEntry& item = itemAt(module, index);
         if (item.kind != PlacedKind::Object ||
-            std::strcmp(statusOf(objectAnnotation(writing.input, item)), status) != 0)
+            !groupHolds(module, group, index, statusOf(objectAnnotation(writing.input, item))))
             continue;
         putText(out, separator);
         putDescriptor(out, module, item);
@@ -194,34 +194,27 @@ void putGroup(Writing& writing, const PlacedEntry& group) {
     putText(out, "\n    }\n    STATUS      ");
     putText(out, status);
     putText(out, "\n");
-    putQuotedText(out, "DESCRIPTION",
-                  std::strcmp(status, "current") == 0 ? GroupDescription
-                  : std::strcmp(status, "deprecated") == 0
-                      ? "The objects of this module that are deprecated."
-                      : "The objects of this module that are obsolete.");
+    putQuotedText(out, "DESCRIPTION", groupDescription(group));
     putText(out, "    ");
     putValue(writing, group);
 }
 
-// The current compliance statement requires the current group; one for deprecated or obsolete
-// objects requires their group beside it.
-void putCompliance(Writing& writing, const PlacedEntry& compliance, std::uint32_t group,
-                   std::uint32_t lastGroup) {
+// The first compliance statement requires the first group; each later one (for deprecated,
+// obsolete or added objects) requires its own group beside it.
+void putCompliance(Writing& writing, std::uint32_t index) {
     MibStream& out = writing.out;
-    const char* status = statementStatus(compliance);
-    const bool current = std::strcmp(status, "current") == 0;
+    const PlacedEntry& compliance = itemAt(writing.module, index);
     putDescriptor(out, writing.module, compliance);
     putText(out, " MODULE-COMPLIANCE\n    STATUS      ");
-    putText(out, status);
+    putText(out, statementStatus(compliance));
     putText(out, "\n");
-    putQuotedText(out, "DESCRIPTION",
-                  current ? ComplianceDescription
-                          : "An agent that implements this module and its objects of this status.");
+    putQuotedText(out, "DESCRIPTION", complianceDescription(compliance));
     putText(out, "    MODULE -- this module\n        MANDATORY-GROUPS { ");
-    putDescriptor(out, writing.module, itemAt(writing.module, group));
-    if (!current) {
-        putText(out, ", ");
-        putDescriptor(out, writing.module, itemAt(writing.module, lastGroup));
+    const char* separator = "";
+    for (const std::uint32_t group : requiredGroups(writing.module, index)) {
+        putText(out, separator);
+        putDescriptor(out, writing.module, itemAt(writing.module, group));
+        separator = ", ";
     }
     putText(out, " }\n    ");
     putValue(writing, compliance);
@@ -236,8 +229,6 @@ void writeSmiv2(const DumpInput& input, MibStream& out) {
     putText(out, " DEFINITIONS ::= BEGIN\n\n");
     putImports(writing);
     putModuleIdentity(writing);
-    std::uint32_t group = NoPlacedEntry;
-    std::uint32_t lastGroup = NoPlacedEntry;
     for (std::size_t index = 0; index < module.tree.entries.size(); ++index) {
         const PlacedEntry& item = itemAt(module, index);
         if (index == BuildItem)
@@ -259,13 +250,10 @@ void writeSmiv2(const DumpInput& input, MibStream& out) {
             putObjectType(writing, item);
             break;
         case PlacedKind::Group:
-            if (group == NoPlacedEntry)
-                group = static_cast<std::uint32_t>(index);
-            lastGroup = static_cast<std::uint32_t>(index);
             putGroup(writing, item);
             break;
         case PlacedKind::Compliance:
-            putCompliance(writing, item, group, lastGroup);
+            putCompliance(writing, static_cast<std::uint32_t>(index));
             break;
         }
     }

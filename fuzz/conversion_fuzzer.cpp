@@ -467,7 +467,8 @@ void checkAgreesWithConversion(const Workspace& space, const Outcome& run, bool 
 // Runs travix-dump in process on the definition file, writing `output` when one is named; its
 // status, output and findings.
 int runDump(const Workspace& space, const char* format, std::string& out, std::string& err,
-            const std::string* output = nullptr, const std::string& prefix = "") {
+            const std::string* output = nullptr, const std::string& prefix = "",
+            const std::vector<std::string>& more = {}) {
     std::FILE* outFile = std::tmpfile();
     std::FILE* errFile = std::tmpfile();
     if (outFile == nullptr || errFile == nullptr)
@@ -481,6 +482,7 @@ int runDump(const Workspace& space, const char* format, std::string& out, std::s
         words.push_back("-p");
         words.push_back(prefix);
     }
+    words.insert(words.end(), more.begin(), more.end());
     words.push_back(space.definitionPath);
     std::vector<char*> argv;
     for (std::string& word : words)
@@ -686,6 +688,16 @@ void checkDumpAgreesWithConversion(const Workspace& space, const Outcome& run,
                 "every form is written, with the same warnings", format + findings);
         if (std::strcmp(format, "json") == 0)
             checkJsonOids(out, listing);
+        // A file is its own release: nothing moved, nothing new, so the module is the same.
+        if (std::strcmp(format, "smiv2") == 0) {
+            std::string guarded;
+            std::string guardedFindings;
+            require(runDump(space, format, guarded, guardedFindings, nullptr, prefix,
+                            {"--baseline", space.definitionPath}) == 0 &&
+                        guarded == out,
+                    "a file against itself as baseline gives the same module",
+                    guardedFindings + guarded);
+        }
     }
     std::size_t objects = 0;
     forEachListed(listing, [&](const std::string&, const std::string& kind, const std::string&) {

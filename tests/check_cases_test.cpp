@@ -8,6 +8,8 @@
 //   baseline.def when present, the release: checked as `travix-check --baseline=baseline.def
 //                input.def`
 //   input.toml   when present, the annotations file: checked with --annotations=input.toml
+//   baseline.toml when present, the release's annotations file:
+//   --baseline-annotations=baseline.toml
 //
 // Nothing may reach standard error. Run one case alone with
 // --gtest_filter='CheckCases/CheckCase.Reports/<folder>'.
@@ -39,6 +41,10 @@ TEST_P(CheckCase, Reports) {
     if (fileExists(source + "input.toml")) {
         writeFileBytes(scratch + "/input.toml", readFileBytes(source + "input.toml"));
         arguments.insert(arguments.begin(), "--annotations=input.toml");
+    }
+    if (fileExists(source + "baseline.toml")) {
+        writeFileBytes(scratch + "/baseline.toml", readFileBytes(source + "baseline.toml"));
+        arguments.insert(arguments.begin(), "--baseline-annotations=baseline.toml");
     }
 
     const ProgramRun run = runProgram(CHECK_BINARY, arguments, scratch);

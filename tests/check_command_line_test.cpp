@@ -125,6 +125,48 @@ TEST_F(CommandLine, HelpNamesEveryOptionAndTheExitStatuses) {
         EXPECT_NE(run.out.find(named), std::string::npos) << named;
 }
 
+// --baseline-annotations is the release's annotations file, held to the one given now: without
+// both, or unreadable, no file is checked against nothing.
+TEST_F(CommandLine, BaselineAnnotationsNeedTheirFiles) {
+    writeFileBytes(scratch + "/now.toml", "[objects.\"sys.name\"]\naccess = \"read-only\"\n");
+    writeFileBytes(scratch + "/broken.toml", "[objects.\"sys.name\"\n");
+    const std::string needs =
+        "travix-check: --baseline-annotations goes with --baseline and --annotations: it is the "
+        "released annotations file, held to the one given now\n";
+    struct Case {
+        const char* about;
+        std::vector<std::string> arguments;
+        std::string errStart;
+    } cases[] = {
+        {"without --baseline",
+         {"--annotations=now.toml", "--baseline-annotations=now.toml", "clean.def"},
+         needs},
+        {"without --annotations",
+         {"--baseline=clean.def", "--baseline-annotations=now.toml", "clean.def"},
+         needs},
+        {"a released file that is missing",
+         {"--baseline=clean.def", "--annotations=now.toml", "--baseline-annotations=gone.toml",
+          "clean.def"},
+         "travix-check: cannot read gone.toml: "},
+        {"a released file that is not TOML",
+         {"--baseline=clean.def", "--annotations=now.toml", "--baseline-annotations=broken.toml",
+          "clean.def"},
+         "travix-check: broken.toml is not TOML: "},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = runProgram(CHECK_BINARY, c.arguments, scratch);
+        EXPECT_EQ(run.exitStatus, 2) << c.about;
+        EXPECT_EQ(run.out, "") << c.about;
+        EXPECT_EQ(run.err.rfind(asMibOnDisk(c.errStart), 0), 0u) << c.about << ": " << run.err;
+    }
+    // The same file on both sides changes nothing.
+    const ProgramRun same = runProgram(CHECK_BINARY,
+                                       {"--baseline=clean.def", "--annotations=now.toml",
+                                        "--baseline-annotations=now.toml", "clean.def"},
+                                       scratch);
+    EXPECT_EQ(same.exitStatus, 0) << same.out << same.err;
+}
+
 // --baseline: released OIDs keep their meaning. Each case is a change to the released file.
 TEST_F(CommandLine, BaselineGuardsReleasedOids) {
     const std::string header = "acme = 555\nrouter = 5\nver = 2\nbld = 7\n";

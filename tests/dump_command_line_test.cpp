@@ -13,7 +13,8 @@
 
 namespace {
 
-const char Clean[] = "acme = 555\nrouter = 5\nver = 2\nbld = 7\nsys.name = s, 1\n";
+// Its one descriptor is no standard module's (sysName would draw standard-descriptor's warning).
+const char Clean[] = "acme = 555\nrouter = 5\nver = 2\nbld = 7\nsys.host_name = s, 1\n";
 const char WithError[] = "acme = 555\nrouter = 5\nver = 2\nbld = 7\nSys.name = s, 1\n";
 const char Usage[] =
     "Usage: travix-dump [-f FORMAT] [-o FILE] [-m NAME] [-p PREFIX] [options] FILE.def\n";
@@ -104,7 +105,7 @@ TEST_F(DumpCommandLine, PrefixesAtTheEdgesAreAccepted) {
         const ProgramRun run = dump({"-f", "identifiers", "-p", prefix, "clean.def"});
         EXPECT_EQ(run.exitStatus, 0) << prefix << ": " << run.err;
         EXPECT_EQ(run.err, "") << prefix;
-        EXPECT_NE(run.out.find(std::string(" ") + prefix + "SysName "), std::string::npos)
+        EXPECT_NE(run.out.find(std::string(" ") + prefix + "SysHostName "), std::string::npos)
             << prefix << ": " << run.out;
     }
 }
@@ -154,7 +155,7 @@ TEST_F(DumpCommandLine, OptionValuesInEveryForm) {
     const ProgramRun joined = dump({"-fidentifiers", "--module=X-MIB", "clean.def"});
     const ProgramRun caseless = dump({"--format", "IDENTIFIERS", "-mX-MIB", "clean.def"});
     EXPECT_EQ(separate.exitStatus, 0);
-    EXPECT_NE(separate.out.find("X-MIB sysName"), std::string::npos) << separate.out;
+    EXPECT_NE(separate.out.find("X-MIB sysHostName"), std::string::npos) << separate.out;
     EXPECT_EQ(joined.out, separate.out);
     EXPECT_EQ(caseless.out, separate.out);
     // "--" ends the options: a file may start with '-'.
