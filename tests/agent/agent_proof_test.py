@@ -452,10 +452,12 @@ def scenario_annotated(failures, manager, module):
         failures.check(told == read, f"{descriptor}: the header says {told}, the module {read}")
     status, out, err = manager.tool("snmpwalk", module.build_oid)
     walked = {name[:-2]: (kind, value.strip('"')) for _, name, kind, value in parse_walk(out)}
-    failures.check(status == 0 and walked == ANNOTATED_WALK,
-                   f"snmpwalk: {status} {err}; differs at "
-                   f"{[(k, walked.get(k), v) for k, v in ANNOTATED_WALK.items() if walked.get(k) != v]}"
-                   f"{[k for k in walked if k not in ANNOTATED_WALK]}")
+    differing = [(name, walked.get(name), shown) for name, shown in ANNOTATED_WALK.items()
+                 if walked.get(name) != shown]
+    extra = [name for name in walked if name not in ANNOTATED_WALK]
+    failures.check(status == 0 and not differing and not extra,
+                   f"snmpwalk: {status} {err}; (walked, expected) differ at {differing}; "
+                   f"not expected: {extra}")
     named = {descriptor: f"{module.name}::{descriptor}.0" for descriptor, *_ in module.objects}
     status, out, err = manager.tool("snmpget", named["fanSpeedRpm"])
     failures.check("No Such Object" in out, f"GET of an accessible-for-notify object: {out} {err}")
@@ -494,6 +496,9 @@ def scenario_annotated(failures, manager, module):
     status, out, err = manager.tool("snmpget", named["ipForwarding"], named["fanAlarm"])
     failures.check("forwarding(1)" in out and "true(1)" in out,
                    f"labels after SET: {out} {err}")
+    # A SET by label, as an operator gives it with the module loaded.
+    status, out, err = manager.tool("snmpset", named["ipForwarding"], "=", "notForwarding")
+    failures.check(status == 0 and "notForwarding(2)" in out, f"SET by label: {out} {err}")
 
 
 def get_requests(manager, module, count):

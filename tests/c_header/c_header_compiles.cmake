@@ -4,7 +4,8 @@
 # header promises to suit (those missing are named); the host's gcc and clang also run it, which
 # checks the table's order.
 #   cmake -DDUMP=<travix-dump> -DGENERATE=<generate_definitions> -DROUTER=<router.def>
-#         -DANNOTATED=<case folder with input.def and input.toml> -DSOURCE=<use_header.c.in> -DWORK_DIR=<scratch> -P c_header_compiles.cmake
+#         -DANNOTATED=<case folder with input.def and input.toml> -DSOURCE=<use_header.c.in>
+#         -DWORK_DIR=<scratch> -P c_header_compiles.cmake
 cmake_policy(SET CMP0057 NEW)
 cmake_policy(SET CMP0007 NEW)
 file(REMOVE_RECURSE ${WORK_DIR})
@@ -48,7 +49,8 @@ foreach(row IN LISTS headers)
     string(TOLOWER ${PREFIX} TYPE)
     set(HEADER ${name}.h)
     execute_process(COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=1765584000
-                            ${DUMP} -f c -m ${module} ${annotate} -o ${WORK_DIR}/${HEADER} ${definition}
+                            ${DUMP} -f c -m ${module} ${annotate} -o ${WORK_DIR}/${HEADER}
+                            ${definition}
                     RESULT_VARIABLE status ERROR_VARIABLE err)
     if(NOT status EQUAL 0)
         message(FATAL_ERROR "travix-dump -f c ${definition}: ${status} ${err}")
