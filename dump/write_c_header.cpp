@@ -94,8 +94,8 @@ bool labelNumber(const ObjectBounds& bounds, const std::string& label, std::int6
     return false;
 }
 
-// The same choices as the module's SYNTAX and DEFVAL clauses (annotated_clauses.cpp): named
-// numbers win over a range, a range is an integer's and a size a string's.
+// The DEFVAL as the module writes it (defaultClause): a label, or a number an enumeration names,
+// as its number.
 void addDefault(ObjectBounds& bounds, const ObjectAnnotation& annotation, const SyntaxRow& syntax) {
     const AnnotatedDefault& value = annotation.defaultValue;
     if (value.kind == DefaultKind::None)
@@ -115,6 +115,8 @@ void addDefault(ObjectBounds& bounds, const ObjectAnnotation& annotation, const 
     }
 }
 
+// The same choices as the module's SYNTAX clause (syntaxClause): named numbers win over a range,
+// a range is an integer's and a size a string's.
 ObjectBounds boundsOf(const ObjectAnnotation* annotation, char typeLetter) {
     ObjectBounds bounds;
     const SyntaxRow& syntax = annotatedSyntax(annotation, typeLetter);
