@@ -209,12 +209,17 @@ void putNumber(MibStream& out, std::int64_t number, bool bracketed = false) {
     }
 }
 
-// An object's row with what the annotations add to it.
+// An object's row: its item and its annotation (null without one). What is written of it is made
+// as each part of the header is written, so that a large file's rows stay small.
 struct HeaderRow {
     const PlacedEntry* item;
+    const ObjectAnnotation* annotation;
+};
+
+// A row as the header writes it: its descriptor and what its syntax allows.
+struct RowText {
     char descriptor[DescriptorBufferSize];
     ObjectBounds bounds;
-    const char* access; // the MAX-ACCESS the module writes
 };
 
 struct Header {
@@ -223,6 +228,11 @@ struct Header {
     CNames names;
     bool annotated; // an annotations file was given: the rows carry its ranges and defaults
 };
+
+void rowText(const Header& header, const HeaderRow& row, RowText& text) {
+    descriptorOf(*header.input.module, *row.item, text.descriptor);
+    text.bounds = boundsOf(row.annotation, row.item->letter);
+}
 
 void putMacro(Header& header, const char* name, const char* suffix = "") {
     putText(header.out, "#define ");
@@ -345,16 +355,18 @@ void putRowNames(Header& header, const std::vector<HeaderRow>& rows) {
     if (header.annotated)
         putText(out, "; its named numbers");
     putText(out, ". */\n");
+    RowText text;
     for (std::size_t at = 0; at < rows.size(); ++at) {
         const HeaderRow& row = rows[at];
-        putMacro(header, row.descriptor);
+        rowText(header, row, text);
+        putMacro(header, text.descriptor);
         putInteger(out, static_cast<std::int64_t>(at));
         putText(out, "\n");
-        putMacro(header, row.descriptor, "_NUMBER");
+        putMacro(header, text.descriptor, "_NUMBER");
         putNumber(out, row.item->number, true);
         putText(out, "\n");
-        for (const ValueLabel& named : row.bounds.labels) {
-            const std::string name = std::string(row.descriptor) + "_" + named.label;
+        for (const ValueLabel& named : text.bounds.labels) {
+            const std::string name = std::string(text.descriptor) + "_" + named.label;
             putMacro(header, name.c_str());
             putNumber(out, named.value, true);
             putText(out, "\n");
@@ -418,7 +430,11 @@ void putRowType(Header& header, std::size_t longestOid) {
 void putValueTables(Header& header, const std::vector<HeaderRow>& rows) {
     MibStream& out = header.out;
     bool any = false;
-    for (const HeaderRow& row : rows) {
+    RowText row;
+    for (const HeaderRow& object : rows) {
+        if (object.annotation == nullptr)
+            continue;
+        rowText(header, object, row);
         const bool ranges = row.bounds.intervals.size() > 1;
         if (row.bounds.labels.empty() && !ranges)
             continue;
@@ -471,7 +487,7 @@ void putValueTables(Header& header, const std::vector<HeaderRow>& rows) {
 }
 
 // A row's pointer to one of its tables and the table's length, or NULL and 0.
-void putTableField(Header& header, const HeaderRow& row, const char* table, std::size_t count) {
+void putTableField(Header& header, const RowText& row, const char* table, std::size_t count) {
     if (count == 0) {
         putText(header.out, ", NULL, 0");
         return;
@@ -485,7 +501,7 @@ void putTableField(Header& header, const HeaderRow& row, const char* table, std:
     putInteger(header.out, static_cast<std::int64_t>(count));
 }
 
-void putAnnotatedFields(Header& header, const HeaderRow& row) {
+void putAnnotatedFields(Header& header, const RowText& row) {
     MibStream& out = header.out;
     const ObjectBounds& bounds = row.bounds;
     const std::size_t ranges = bounds.intervals.size() > 1 ? bounds.intervals.size() : 0;
@@ -524,8 +540,10 @@ void putRows(Header& header, const std::vector<HeaderRow>& rows,
     }
     putText(out, upper);
     putText(out, "_OBJECT_COUNT] = {\n");
+    RowText row;
     for (std::size_t at = 0; at < rows.size(); ++at) {
-        const HeaderRow& row = rows[at];
+        const HeaderRow& object = rows[at];
+        rowText(header, object, row);
         const ObjectBounds& bounds = row.bounds;
         std::int64_t high = bounds.intervals.front().high;
         for (const ValueInterval& interval : bounds.intervals)
@@ -533,14 +551,14 @@ void putRows(Header& header, const std::vector<HeaderRow>& rows,
         putText(out, "    {\"");
         putText(out, row.descriptor);
         putText(out, "\", ");
-        putNumber(out, row.item->number);
+        putNumber(out, object.item->number);
         putText(out, ", ");
         putText(out, upper);
         putText(out, "_");
-        putText(out, typeConstant(row.item->letter));
+        putText(out, typeConstant(object.item->letter));
         putText(out, ", ");
         putText(out, upper);
-        putText(out, accessConstant(row.access));
+        putText(out, accessConstant(accessClause(object.annotation, object.item->letter)));
         putText(out, ", ");
         putInteger(out, static_cast<std::int64_t>(objects[at].arcs.size()));
         putText(out, ", ");
@@ -581,12 +599,8 @@ void writeCHeader(const DumpInput& input, MibStream& out) {
     for (std::size_t at = 0; at < objects.size(); ++at) {
         const HeaderObject& object = objects[at];
         longestOid = object.arcs.size() > longestOid ? object.arcs.size() : longestOid;
-        HeaderRow& row = rows[at];
-        row.item = &itemAt(module, object.index);
-        descriptorOf(module, *row.item, row.descriptor);
-        const ObjectAnnotation* annotation = objectAnnotation(input, *row.item);
-        row.bounds = boundsOf(annotation, row.item->letter);
-        row.access = accessClause(annotation, row.item->letter);
+        const PlacedEntry& item = itemAt(module, object.index);
+        rows[at] = HeaderRow{&item, objectAnnotation(input, item)};
     }
     putRowNames(header, rows);
     putRowType(header, longestOid);
