@@ -11,7 +11,8 @@
 // for records that share a number.
 //
 // The same bytes, read as an annotations file against the tree the input places, give findings
-// only, each on a line of the file, and never a crash.
+// only, each on a line of the file, and never a crash. With an annotations file that gives every
+// object bounds, named numbers and a default, the header states them in each object's row.
 //
 // Each input is converted three times: twice into a fresh MIB file (the two runs must agree byte
 // for byte, so nothing survives from one run into the next) and once with the MIB path naming the
@@ -468,7 +469,7 @@ void checkAgreesWithConversion(const Workspace& space, const Outcome& run, bool 
 // status, output and findings.
 int runDump(const Workspace& space, const char* format, std::string& out, std::string& err,
             const std::string* output = nullptr, const std::string& prefix = "",
-            const std::vector<std::string>& more = {}) {
+            const std::vector<std::string>& more = {}, const std::string& annotations = "") {
     std::FILE* outFile = std::tmpfile();
     std::FILE* errFile = std::tmpfile();
     if (outFile == nullptr || errFile == nullptr)
@@ -483,6 +484,10 @@ int runDump(const Workspace& space, const char* format, std::string& out, std::s
         words.push_back(prefix);
     }
     words.insert(words.end(), more.begin(), more.end());
+    if (!annotations.empty()) {
+        words.push_back("--annotations");
+        words.push_back(annotations);
+    }
     words.push_back(space.definitionPath);
     std::vector<char*> argv;
     for (std::string& word : words)
@@ -641,6 +646,131 @@ void checkCHeader(const Workspace& space, const std::map<std::string, std::strin
         ++rows;
     }
     require(rows == objects, "the header has a row for every object of travix's MIB", header);
+}
+
+// A TOML basic string of any bytes: what TOML cannot hold as it is, escaped (bytes that are no
+// UTF-8 stay, and make the file one TOML refuses).
+std::string tomlString(std::string_view bytes) {
+    std::string text = "\"";
+    for (const char c : bytes) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            text += '\\';
+            text += c;
+        } else if (byte < 0x20 || byte == 0x7f) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+            text += escape;
+        } else {
+            text += c;
+        }
+    }
+    return text + "\"";
+}
+
+// The bounds the annotations of annotatedHeaderFile give each letter, and the end of the header's
+// row that states them: "<low>, <high>, <enumerations>, <ranges>, <default>},".
+struct LetterAnnotation {
+    const char* letters;
+    const char* toml;
+    const char* rowEnd; // %s: the row's descriptor after the module's prefix
+};
+
+const LetterAnnotation LetterAnnotations[] = {
+    {"c", "enum = { up = 1, down = 2, off = -4 }\ndefault = \"down\"\n",
+     "-4, 2, %s_ENUMERATIONS, 3, NULL, 0, 1, 2, NULL, 0},"},
+    {"il", "range = [[-5, 5], [10, 20]]\ndefault = 12\n",
+     "-5, 20, NULL, 0, %s_RANGES, 2, 1, 12, NULL, 0},"},
+    {"bs", "size = [[0, 4], [8, 8]]\ndefault = \"a?c\"\n",
+     "0, 8, NULL, 0, %s_RANGES, 2, 1, 0, \"a\\077c\", 3},"},
+    {"q", "access = \"read-only\"\n", "0, 0, NULL, 0, NULL, 0, 0, 0, NULL, 0},"},
+};
+
+const LetterAnnotation* letterAnnotation(char letter) {
+    for (const LetterAnnotation& row : LetterAnnotations)
+        if (letter != '\0' && std::strchr(row.letters, letter) != nullptr)
+            return &row;
+    return nullptr;
+}
+
+// An annotations file for every object the input places: two ranges or sizes, or named numbers,
+// and a default, by its letter.
+std::string annotatedHeaderFile(const std::string& definition) {
+    PlacedTree tree;
+    FindingSink sink{nullptr, "input.def", 0, 0, false, false};
+    const WalkObserver observer = placedTreeCollector(tree);
+    checkDefinitionText(definition.data(), definition.size(), sink, nullptr, &observer);
+    std::string text;
+    for (const PlacedEntry& entry : tree.entries) {
+        const LetterAnnotation* annotation = letterAnnotation(entry.letter);
+        if (entry.kind == PlacedKind::Object && annotation != nullptr)
+            text += "[objects." + tomlString(entryName(entry)) + "]\n" + annotation->toml;
+    }
+    return text;
+}
+
+// The header written with the annotations: refused exactly where the annotated module is (or
+// for records that share a number), else the rows of the plain header, each up to its OID the
+// same, ending with the bounds, named numbers and default its letter was given.
+void checkAnnotatedCHeader(const Workspace& space, const std::string& definition) {
+    std::string plainHeader;
+    std::string plainFindings;
+    const int plainStatus = runDump(space, "c", plainHeader, plainFindings);
+    const std::string annotations = space.directory + "/input.toml";
+    const std::string text = annotatedHeaderFile(definition);
+    std::FILE* file = std::fopen(annotations.c_str(), "wb");
+    if (file == nullptr || std::fwrite(text.data(), 1, text.size(), file) != text.size() ||
+        std::fclose(file) != 0)
+        fail("cannot write the annotations file", annotations);
+    std::string module;
+    std::string header;
+    std::string findings;
+    const int moduleStatus =
+        runDump(space, "smiv2", module, findings, nullptr, "", {}, annotations);
+    const int headerStatus = runDump(space, "c", header, findings, nullptr, "", {}, annotations);
+    std::remove(annotations.c_str());
+    require(headerStatus == 1 || (headerStatus == 0 && moduleStatus == 0 && plainStatus == 0),
+            "the annotated header is written only where the annotated module and the plain "
+            "header are",
+            findings);
+    if (headerStatus != 0)
+        return;
+    std::istringstream plainLines(plainHeader);
+    std::istringstream lines(header);
+    std::string plain;
+    std::string line;
+    const std::string rowStart = "    {\"";
+    // The module's name in C, from "#define <PREFIX>_MODULE ".
+    const std::size_t moduleMacro = header.find("_MODULE \"");
+    const std::size_t define = header.rfind("#define ", moduleMacro);
+    require(moduleMacro != std::string::npos && define != std::string::npos,
+            "the annotated header names its module", header);
+    const std::string prefix = header.substr(define + 8, moduleMacro - define - 8);
+    while (std::getline(lines, line)) {
+        if (line.compare(0, rowStart.size(), rowStart) != 0)
+            continue;
+        while (std::getline(plainLines, plain) && plain.compare(0, rowStart.size(), rowStart) != 0)
+            ;
+        const std::size_t oidEnd = line.find("}, ");
+        require(oidEnd != std::string::npos && plain.compare(0, oidEnd, line, 0, oidEnd) == 0,
+                "an annotated row is the plain row up to its OID", line + "\n" + plain);
+        const std::string descriptor = line.substr(6, line.find('"', 6) - 6);
+        const char* letters = line.find("_COUNTER64, ") != std::string::npos      ? "q"
+                              : line.find("_OCTET_STRING, ") != std::string::npos ? "s"
+                                                                                  : "ci";
+        bool stated = false;
+        for (const char* letter = letters; *letter != '\0'; ++letter) {
+            std::string end = letterAnnotation(*letter)->rowEnd;
+            const std::size_t hole = end.find("%s");
+            if (hole != std::string::npos)
+                end.replace(hole, 2, prefix + "_" + descriptor);
+            stated |= endsWith(line, end);
+        }
+        require(stated, "an annotated row states its bounds, named numbers and default", line);
+    }
+    while (std::getline(plainLines, plain))
+        require(plain.compare(0, rowStart.size(), rowStart) != 0,
+                "the annotated header has every row of the plain one", plain);
 }
 
 // travix-dump with the prefix (none when empty): it refuses with errors and writes nothing, or
@@ -880,6 +1010,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkDumpAgreesWithConversion(space, first, mibOids, "zv");
     checkTreeAgreesWithMib(checkPageAgreesWithPrograms(space), first, mibOids);
     checkAnnotationsOfAnyBytes(definition);
+    checkAnnotatedCHeader(space, definition);
     checkLanguageServer(definition, space.definitionPath);
     require(first.console.compare(bannerLength, std::string::npos, model.console) == 0,
             "the console matches the rules", first.console + "\n---- expected:\n" + model.console);

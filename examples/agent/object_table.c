@@ -46,9 +46,22 @@ struct agent_object table_object(size_t row) {
     result.descriptor = object->descriptor;
     result.number = object->number;
     result.type = object->type;
+    result.readable =
+        object->access == THIS_MIB(READ_ONLY) || object->access == THIS_MIB(READ_WRITE);
     result.writable = object->access == THIS_MIB(READ_WRITE);
     result.low = object->low;
     result.high = object->high;
+#if THIS_MIB_ANNOTATED
+    result.has_default = object->has_default;
+    result.default_integer = object->default_integer;
+    result.default_octets = object->default_octets;
+    result.default_length = object->default_length;
+#else
+    result.has_default = 0;
+    result.default_integer = 0;
+    result.default_octets = NULL;
+    result.default_length = 0;
+#endif
     return result;
 }
 
@@ -87,6 +100,8 @@ int table_find_next(const oid* name, size_t length, size_t* row) {
     size_t at = lower_bound(name, length);
     if (at < THIS_MIB(OBJECT_COUNT) && compare_instance(at, name, length) == 0)
         ++at;
+    while (at < THIS_MIB(OBJECT_COUNT) && !table_object(at).readable)
+        ++at;
     if (at >= THIS_MIB(OBJECT_COUNT))
         return 0;
     *row = at;
@@ -102,10 +117,26 @@ size_t table_instance_oid(size_t row, oid* out) {
     return i + 1;
 }
 
+/* Whether `value` lies in one of the object's ranges: low..high, or each of several. */
+static int in_ranges(const mib_object* object, int64_t value) {
+    if (value < object->low || value > object->high)
+        return 0;
+#if THIS_MIB_ANNOTATED
+    if (object->range_count > 0) {
+        size_t i;
+        for (i = 0; i < object->range_count; ++i)
+            if (value >= object->ranges[i].low && value <= object->ranges[i].high)
+                return 1;
+        return 0;
+    }
+#endif
+    return 1;
+}
+
 int table_value_allowed(size_t row, long value) {
     const mib_object* object = &THIS_MIB(OBJECTS)[row];
     size_t i;
-    if (value < object->low || value > object->high)
+    if (!in_ranges(object, value))
         return 0;
     if (object->enumeration_count == 0)
         return 1;
@@ -113,4 +144,45 @@ int table_value_allowed(size_t row, long value) {
         if (object->enumerations[i].value == value)
             return 1;
     return 0;
+}
+
+int table_length_allowed(size_t row, size_t length) {
+    return in_ranges(&THIS_MIB(OBJECTS)[row], (int64_t)length);
+}
+
+/* Takes low..high into the search for the allowed value nearest `wanted`. */
+static void consider(int64_t low, int64_t high, int64_t wanted, int* below, int64_t* best_below,
+                     int* above, int64_t* best_above) {
+    if (low <= wanted) {
+        const int64_t candidate = high < wanted ? high : wanted;
+        if (!*below || candidate > *best_below)
+            *best_below = candidate;
+        *below = 1;
+    } else if (!*above || low < *best_above) {
+        *best_above = low;
+        *above = 1;
+    }
+}
+
+int64_t table_nearest_allowed(size_t row, int64_t wanted) {
+    const mib_object* object = &THIS_MIB(OBJECTS)[row];
+    int below = 0;
+    int above = 0;
+    int64_t best_below = 0;
+    int64_t best_above = 0;
+    size_t i;
+    if (object->enumeration_count > 0) {
+        for (i = 0; i < object->enumeration_count; ++i)
+            consider(object->enumerations[i].value, object->enumerations[i].value, wanted, &below,
+                     &best_below, &above, &best_above);
+    } else {
+#if THIS_MIB_ANNOTATED
+        for (i = 0; i < object->range_count; ++i)
+            consider(object->ranges[i].low, object->ranges[i].high, wanted, &below, &best_below,
+                     &above, &best_above);
+#endif
+        if (!below && !above)
+            consider(object->low, object->high, wanted, &below, &best_below, &above, &best_above);
+    }
+    return below ? best_below : best_above;
 }

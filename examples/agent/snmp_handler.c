@@ -1,7 +1,8 @@
 /* One handler for the whole subtree: the table finds the object, the store holds its value. A
- * SET is checked whole in its first pass (the object, its access, the value's type, length and
- * range), its strings copied in the second, and written only at COMMIT, so a refused varbind
- * leaves every value as it was. */
+ * SET is checked whole in its first pass (the object, its access, the value's type, its length
+ * within one of the sizes, its value within one of the ranges and of the named numbers), its
+ * strings copied in the second, and written only at COMMIT, so a refused varbind leaves every
+ * value as it was. An accessible-for-notify object is neither read nor written. */
 #include "snmp_handler.h"
 
 #include "object_table.h"
@@ -43,7 +44,11 @@ static void answer_get(netsnmp_agent_request_info* info, netsnmp_request_info* r
     size_t row = 0;
     switch (table_find(varbind->name, varbind->name_length, &row)) {
     case TABLE_FOUND:
-        set_value(varbind, row);
+        /* An accessible-for-notify object is in no manager's view. */
+        if (table_object(row).readable)
+            set_value(varbind, row);
+        else
+            netsnmp_set_request_error(info, request, SNMP_NOSUCHOBJECT);
         break;
     case TABLE_NO_SUCH_INSTANCE:
         netsnmp_set_request_error(info, request, SNMP_NOSUCHINSTANCE);
@@ -75,8 +80,7 @@ static int set_refusal(const netsnmp_variable_list* varbind, size_t* row) {
         return SNMP_ERR_NOTWRITABLE;
     if (varbind->type != object.type)
         return SNMP_ERR_WRONGTYPE;
-    if (object.type == ASN_OCTET_STR &&
-        ((int64_t)varbind->val_len < object.low || (int64_t)varbind->val_len > object.high))
+    if (object.type == ASN_OCTET_STR && !table_length_allowed(*row, varbind->val_len))
         return SNMP_ERR_WRONGLENGTH;
     if (object.type == ASN_INTEGER && !table_value_allowed(*row, *varbind->val.integer))
         return SNMP_ERR_WRONGVALUE;

@@ -26,14 +26,18 @@ int store_open(void) {
         struct stored_value* value = &values[row];
         value->number = object.number;
         value->type = object.type;
-        value->integer = object.number;
+        value->integer = object.has_default ? object.default_integer
+                                            : (long)table_nearest_allowed(row, object.number);
         value->counter = ((uint64_t)1 << 32) + (uint32_t)object.number;
         if (object.type == ASN_OCTET_STR) {
-            value->length = strlen(object.descriptor);
-            value->bytes = malloc(value->length > 0 ? value->length : 1);
+            const char* first = object.has_default ? object.default_octets : object.descriptor;
+            const size_t wanted = object.has_default ? object.default_length : strlen(first);
+            value->length = (size_t)table_nearest_allowed(row, (int64_t)wanted);
+            /* Cut to the length the size allows, or filled out with zero bytes. */
+            value->bytes = calloc(value->length > 0 ? value->length : 1, 1);
             if (value->bytes == NULL)
                 return 0;
-            memcpy(value->bytes, object.descriptor, value->length);
+            memcpy(value->bytes, first, wanted < value->length ? wanted : value->length);
         }
     }
     qsort(values, value_count, sizeof *values, compare_numbers);

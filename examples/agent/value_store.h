@@ -15,9 +15,11 @@ struct stored_value {
     size_t length;
 };
 
-/* One value for every object of the table, each at its first value: an Integer32 its record's
- * number, an OCTET STRING its descriptor, a Counter64 2^32 and its number (past 32 bits, so a
- * manager that cuts it is seen). 0 when memory ran out. */
+/* One value for every object of the table, each at its first value: the module's default where
+ * it gives one; else an Integer32 its record's number, an OCTET STRING its descriptor (each
+ * brought to the nearest value or length its ranges, sizes or named numbers allow), a Counter64
+ * 2^32 and its number (past 32 bits, so a manager that cuts it is seen). 0 when memory ran
+ * out. */
 int store_open(void);
 void store_close(void);
 

@@ -10,8 +10,14 @@ and stopped at the end whatever happens. Then, by scenario:
                   a SET of a string and of an integer holds; a read-only object (notWritable), a
                   value of another type (wrongType) and an OID with no object (noCreation) are
                   refused; pysnmp walks the same OIDs, types and values, and sees a refusal too
-  narrow_bounds   a string longer than its size (wrongLength), an integer out of its range and
-                  one in range but not of its enumeration (wrongValue), and values that fit
+  annotated       the subagent built with an annotations file (tests/agent/annotated_router.toml):
+                  its header says what net-snmp reads in the annotated strict module (each
+                  object's type, access, ranges or sizes, named numbers and default); snmpwalk
+                  shows the module's labels and each object at its default; a SET refused for a
+                  length outside the sizes or between two of them (wrongLength), a value outside
+                  the ranges, between two of them or not of the enumeration (wrongValue), a
+                  read-only object (notWritable); values that fit hold; an accessible-for-notify
+                  object is neither read (noSuchObject, passed by in a walk) nor written
   bench           20,000 objects: a full snmpbulkwalk within a time limit, and the subagent's
                   memory flat over 10,000 GET requests
   master_restart  the master agent stopped and started again: the subagent connects anew and
@@ -19,6 +25,7 @@ and stopped at the end whatever happens. Then, by scenario:
 
 Usage: agent_proof_test.py --scenario NAME --agent PROGRAM --dump TRAVIX_DUMP
                            --definition FILE --module NAME --snmpd PROGRAM --mibs DIR
+                           [--annotations FILE]
 """
 
 import argparse
@@ -66,16 +73,17 @@ class Module:
     """What travix-dump writes of the definition file: the strict module (loaded by the
     managers) and the agent's header, read for each object's descriptor, number, OID and type."""
 
-    def __init__(self, dump, definition, name, folder):
+    def __init__(self, dump, definition, name, folder, annotations=None):
         self.name = name
         self.folder = folder
+        annotate = ["--annotations", annotations] if annotations else []
         self.objects = []  # (descriptor, number, oid, smi type), in OID order
         environment = dict(os.environ, SOURCE_DATE_EPOCH="1765584000")
         module_path = os.path.join(folder, name + ".txt")
         header_path = os.path.join(folder, name + ".h")
         for form, path in (("smiv2", module_path), ("c", header_path)):
-            status, _, err = run([dump, "-f", form, "-m", name, "-o", path, definition],
-                                 env=environment)
+            status, _, err = run([dump, "-f", form, "-m", name, *annotate, "-o", path,
+                                  definition], env=environment)
             if status != 0:
                 raise SystemExit(f"travix-dump -f {form} {definition}: {status} {err}")
         with open(module_path) as handle:
@@ -88,6 +96,8 @@ class Module:
             number = -2147483648 if number == "INT32_MIN" else int(number)
             oid = ".".join(arc.strip() for arc in arcs.split(","))
             self.objects.append((descriptor, number, oid, syntax.get(descriptor)))
+        with open(header_path) as handle:
+            self.header = handle.read()
         with open(header_path) as handle:
             build = re.search(r"_BUILD_OID\[\w+\] = \{([\d, ]+)\}", handle.read())
         self.build_oid = ".".join(arc.strip() for arc in build.group(1).split(","))
@@ -186,6 +196,10 @@ class Manager:
         loaded = self.named if named else ["-M", "/nonexistent", "-m", "", "-On"]
         return run([program, "-v2c", "-c", "private", "-t", "3", "-r", "1", *loaded, *options,
                     self.target, *arguments], env=self.environment, timeout=timeout)
+
+    def translate(self, *arguments):
+        """snmptranslate with the module loaded: what net-snmp reads in it."""
+        return run(["snmptranslate", *self.named, *arguments], env=self.environment)
 
     def wait_for(self, oid, seconds=20):
         """Until the subagent answers at `oid`: it has (re)connected and registered."""
@@ -339,18 +353,152 @@ def scenario_router(failures, manager, module):
     failures.check(refusal == "wrongType", f"pysnmp SET of an integer to a string: {refusal}")
 
 
-def scenario_narrow_bounds(failures, manager, module):
-    contact, ttl, alarm = (oid_of(module, name) for name in ("sysContact", "ipDefaultTtl",
-                                                             "fanAlarm"))
-    set_error(failures, manager, contact, "s", "123456789", "wrongLength")
-    set_holds(failures, manager, contact, "s", "12345678", '"12345678"')
-    set_holds(failures, manager, contact, "s", "", '""')
-    for value in ("0", "256", "-1"):
-        set_error(failures, manager, ttl, "i", value, "wrongValue")
-    set_holds(failures, manager, ttl, "i", "255", "INTEGER: 255")
-    for value in ("2", "0", "4"):
-        set_error(failures, manager, alarm, "i", value, "wrongValue")
-    set_holds(failures, manager, alarm, "i", "3", "INTEGER: 3")
+INT32 = (-2**31, 2**31 - 1)
+SMI_BOUNDS = {"INTEGER32": [INT32], "OCTET_STRING": [(0, 65535)], "COUNTER64": [(0, 0)]}
+SYNTAX_TYPES = {"Integer32": "INTEGER32", "INTEGER": "INTEGER32", "OCTET STRING": "OCTET_STRING",
+                "Counter64": "COUNTER64"}
+
+
+def header_bounds(module):
+    """What the header says of each object: {descriptor: (type, access, ranges, labels,
+    default)}, the default as net-snmp's DEFVAL shows it (a label, a number or a string)."""
+    prefix = module.name.replace("-", "_").upper()
+
+    def number(text):
+        return INT32[0] if text == "INT32_MIN" else INT32[1] if text == "INT32_MAX" else int(text)
+
+    tables = {}
+    for kind, name, body in re.findall(rf"^static const struct \w+_(enumeration|range) "
+                                       rf"{prefix}_(\w+)_(?:ENUMERATIONS|RANGES)\[\] = "
+                                       rf"\{{(.*)\}};$", module.header, re.MULTILINE):
+        if kind == "enumeration":
+            tables[name + "_ENUMERATIONS"] = [(label, int(value)) for label, value
+                                              in re.findall(r'\{"(\w+)", (-?\d+)\}', body)]
+        else:
+            tables[name + "_RANGES"] = [(number(low), number(high)) for low, high
+                                        in re.findall(r"\{(-?\w+), (-?\w+)\}", body)]
+    rows = {}
+    row = re.compile(rf'^    \{{"(\w+)", \S+, {prefix}_(\w+), {prefix}_(\w+), \d+, \{{[\d, ]+\}}, '
+                     rf'(\S+), (\S+), (?:{prefix}_(\w+)|NULL), \d+, (?:{prefix}_(\w+)|NULL), \d+, '
+                     rf'([01]), (\S+), (NULL|"[^"]*"), \d+\}},$', re.MULTILINE)
+    for (descriptor, kind, access, low, high, labels_table, ranges_table, has_default,
+         default_integer, default_octets) in row.findall(module.header):
+        labels = tables.get(labels_table, [])
+        ranges = tables.get(ranges_table) or [(number(low), number(high))]
+        default = None
+        if has_default == "1" and kind == "OCTET_STRING":
+            default = default_octets
+        elif has_default == "1":
+            default = next((label for label, value in labels if value == int(default_integer)),
+                           default_integer)
+        rows[descriptor] = (kind, access.lower().replace("_", "-"), ranges, labels, default)
+    return rows
+
+
+def module_bounds(manager, module, descriptor):
+    """What net-snmp reads of the object in the annotated strict module, in header_bounds' form."""
+    status, out, err = manager.translate("-Td", f"{module.name}::{descriptor}")
+    syntax = re.search(r"^  SYNTAX\t(Integer32|INTEGER|OCTET STRING|Counter64)\s*(.*?)\s*$", out,
+                       re.MULTILINE)
+    access = re.search(r"^  MAX-ACCESS\t(\S+)", out, re.MULTILINE)
+    default = re.search(r"^  DEFVAL\t\{ (.*) \}$", out, re.MULTILINE)
+    if status != 0 or not syntax or not access:
+        return f"snmptranslate -Td {descriptor}: {status} {out} {err}"
+    kind = SYNTAX_TYPES[syntax.group(1)]
+    rest = syntax.group(2)
+    labels = [(label, int(value)) for label, value in re.findall(r"(\w+)\((-?\d+)\)", rest)]
+    ranges = [(int(low), int(high or low)) for low, high
+              in re.findall(r"(-?\d+)(?:\.\.(-?\d+))?", rest)] if rest.startswith("(") else []
+    if labels:
+        ranges = [(min(v for _, v in labels), max(v for _, v in labels))]
+    default_text = default.group(1).replace('\\"', '"') if default else None
+    return (kind, access.group(1), ranges or SMI_BOUNDS[kind], labels, default_text)
+
+
+# What snmpwalk shows of each object of annotated_router.toml at its first value, with the
+# annotated module loaded: the default where the file gives one, else the record's number or
+# descriptor brought within the bounds (nearest below first).
+ANNOTATED_WALK = {
+    "sysName": ("STRING", "sysName"),
+    "sysDescr": ("STRING", "sysDescr"),
+    "sysUptime": ("Counter64", str((1 << 32) + 3) + " centiseconds"),
+    "sysContact": ("STRING", "sysContact"),
+    "sysLocation": ("STRING", "rack 1"),
+    "ifTableIfCount": ("INTEGER", "10"),
+    "ifTableIfEntryIndex": ("INTEGER", "11"),
+    "ifTableIfEntryDescr": ("STRING", "eth0"),
+    "ifTableIfEntryMtu": ("INTEGER", "1500 octets"),
+    "ifTableIfEntrySpeed": ("INTEGER", "14"),
+    "ifTableIfEntryPhysAddr": ("STRING", ":".join(f"{b:x}" for b in b"ifTableIfEntryPhysAddr")),
+    "ifTableIfEntryInOctets": ("Counter64", str((1 << 32) + 16) + " octets"),
+    "ifTableIfEntryOutOctets": ("Counter64", str((1 << 32) + 17)),
+    "ifTableIfEntryOperStatus": ("INTEGER", "testing(3)"),
+    "ipForwarding": ("INTEGER", "notForwarding(2)"),
+    "ipDefaultTtl": ("INTEGER", "64"),
+    "ipRouteDest": ("STRING", "ipRo"),
+    "ipRouteNextHop": ("STRING", "ipRouteNextHop"),
+    "ipRouteMetric": ("INTEGER", "24"),
+    "fanCount": ("INTEGER", "30"),
+    "fanAlarm": ("INTEGER", "false(2)"),
+}
+
+
+def scenario_annotated(failures, manager, module):
+    header = header_bounds(module)
+    failures.check(len(header) == len(module.objects),
+                   f"{len(header)} of the header's {len(module.objects)} rows read")
+    for descriptor, told in header.items():
+        read = module_bounds(manager, module, descriptor)
+        failures.check(told == read, f"{descriptor}: the header says {told}, the module {read}")
+    status, out, err = manager.tool("snmpwalk", module.build_oid)
+    walked = {name[:-2]: (kind, value.strip('"')) for _, name, kind, value in parse_walk(out)}
+    differing = [(name, walked.get(name), shown) for name, shown in ANNOTATED_WALK.items()
+                 if walked.get(name) != shown]
+    extra = [name for name in walked if name not in ANNOTATED_WALK]
+    failures.check(status == 0 and not differing and not extra,
+                   f"snmpwalk: {status} {err}; (walked, expected) differ at {differing}; "
+                   f"not expected: {extra}")
+    named = {descriptor: f"{module.name}::{descriptor}.0" for descriptor, *_ in module.objects}
+    status, out, err = manager.tool("snmpget", named["fanSpeedRpm"])
+    failures.check("No Such Object" in out, f"GET of an accessible-for-notify object: {out} {err}")
+    # SETs by name, so that net-snmp's own checks against the module do not refuse them first.
+    oid = {descriptor: oid_of(module, descriptor) for descriptor, *_ in module.objects}
+    refusals = [("sysLocation", "s", "123456789", "wrongLength"),
+                ("ipRouteDest", "x", "0a000001ff", "wrongLength"),
+                ("ipRouteDest", "x", "0a0000", "wrongLength"),
+                ("ipRouteDest", "x", "00" * 8, "wrongLength"),
+                ("ipDefaultTtl", "i", "0", "wrongValue"),
+                ("ipDefaultTtl", "i", "100", "wrongValue"),
+                ("ipDefaultTtl", "i", "256", "wrongValue"),
+                ("ifTableIfEntryMtu", "i", "67", "wrongValue"),
+                ("ipForwarding", "i", "3", "wrongValue"),
+                ("ipForwarding", "i", "0", "wrongValue"),
+                ("fanAlarm", "i", "0", "wrongValue"),
+                ("fanAlarm", "i", "3", "wrongValue"),
+                ("sysDescr", "s", "x", "notWritable"),
+                ("ifTableIfCount", "i", "5", "notWritable"),
+                ("fanCount", "i", "2", "notWritable"),
+                ("ifTableIfEntryOperStatus", "i", "1", "notWritable"),
+                ("fanSpeedRpm", "i", "1", "notWritable")]
+    for descriptor, kind, value, error in refusals:
+        set_error(failures, manager, oid[descriptor], kind, value, error)
+    holds = [("sysLocation", "s", "12345678", '"12345678"'),
+             ("sysLocation", "s", "", '""'),
+             ("ipRouteDest", "x", "0a000001", "0A 00 00 01"),
+             ("ipRouteDest", "x", "20010db8" + "00" * 12, "20 01 0D B8 " + "00 " * 11 + "00"),
+             ("ipDefaultTtl", "i", "128", "INTEGER: 128"),
+             ("ipDefaultTtl", "i", "1", "INTEGER: 1"),
+             ("ifTableIfEntryMtu", "i", "9216", "INTEGER: 9216"),
+             ("ipForwarding", "i", "1", "INTEGER: 1"),
+             ("fanAlarm", "i", "1", "INTEGER: 1")]
+    for descriptor, kind, value, shown in holds:
+        set_holds(failures, manager, oid[descriptor], kind, value, shown)
+    status, out, err = manager.tool("snmpget", named["ipForwarding"], named["fanAlarm"])
+    failures.check("forwarding(1)" in out and "true(1)" in out,
+                   f"labels after SET: {out} {err}")
+    # A SET by label, as an operator gives it with the module loaded.
+    status, out, err = manager.tool("snmpset", named["ipForwarding"], "=", "notForwarding")
+    failures.check(status == 0 and "notForwarding(2)" in out, f"SET by label: {out} {err}")
 
 
 def get_requests(manager, module, count):
@@ -444,6 +592,7 @@ def main():
     parser = argparse.ArgumentParser()
     for option in ("scenario", "agent", "dump", "definition", "module", "snmpd", "mibs"):
         parser.add_argument("--" + option, required=True)
+    parser.add_argument("--annotations")
     arguments = parser.parse_args()
     folder = tempfile.mkdtemp(prefix="travix-agent-")
     agents = Agents(arguments.snmpd, arguments.agent, folder)
@@ -452,7 +601,8 @@ def main():
         signal.signal(number, lambda *_: sys.exit("stopped by a signal"))
     failures = Failures()
     try:
-        module = Module(arguments.dump, arguments.definition, arguments.module, folder)
+        module = Module(arguments.dump, arguments.definition, arguments.module, folder,
+                        arguments.annotations)
         agents.start_master()
         agents.start_agent()
         manager = Manager(agents, module, arguments.mibs)
@@ -461,8 +611,8 @@ def main():
                              + agents.log("snmpd.log"))
         if arguments.scenario == "router":
             scenario_router(failures, manager, module)
-        elif arguments.scenario == "narrow_bounds":
-            scenario_narrow_bounds(failures, manager, module)
+        elif arguments.scenario == "annotated":
+            scenario_annotated(failures, manager, module)
         elif arguments.scenario == "bench":
             scenario_bench(failures, manager, module, agents)
         elif arguments.scenario == "master_restart":

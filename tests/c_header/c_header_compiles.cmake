@@ -1,10 +1,13 @@
-# travix-dump -f c's header, for examples/router.def and 20,000 generated records, compiled as
+# travix-dump -f c's header, for examples/router.def, 20,000 generated records and an annotated
+# file (a case of tests/dump_cases), compiled as
 # C99 and as C++ with -Wall -Wextra -pedantic -Werror by every compiler of the machine that the
 # header promises to suit (those missing are named); the host's gcc and clang also run it, which
 # checks the table's order.
 #   cmake -DDUMP=<travix-dump> -DGENERATE=<generate_definitions> -DROUTER=<router.def>
-#         -DSOURCE=<use_header.c.in> -DWORK_DIR=<scratch> -P c_header_compiles.cmake
+#         -DANNOTATED=<case folder with input.def and input.toml> -DSOURCE=<use_header.c.in>
+#         -DWORK_DIR=<scratch> -P c_header_compiles.cmake
 cmake_policy(SET CMP0057 NEW)
+cmake_policy(SET CMP0007 NEW)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 execute_process(COMMAND ${GENERATE} 20000 1 OUTPUT_FILE ${WORK_DIR}/bench.def
@@ -13,8 +16,9 @@ if(NOT status EQUAL 0)
     message(FATAL_ERROR "generate_definitions failed (${status})")
 endif()
 
-# name, definition file, module name
-set(headers "router|${ROUTER}|ACME-ROUTER-MIB" "bench|${WORK_DIR}/bench.def|BENCH-MIB")
+# name, definition file, module name, annotations file (or none)
+set(headers "router|${ROUTER}|ACME-ROUTER-MIB|" "bench|${WORK_DIR}/bench.def|BENCH-MIB|"
+            "annotated|${ANNOTATED}/input.def|ACME-PORT-MIB|${ANNOTATED}/input.toml")
 # gcc and g++ come with the build's packages; clang, mingw-w64 and the cross compilers with CI's.
 set(required gcc g++)
 set(hosts gcc clang g++ clang++)
@@ -36,11 +40,17 @@ foreach(row IN LISTS headers)
     list(GET fields 0 name)
     list(GET fields 1 definition)
     list(GET fields 2 module)
+    list(GET fields 3 annotations)
+    set(annotate "")
+    if(annotations)
+        set(annotate --annotations ${annotations})
+    endif()
     string(REPLACE "-" "_" PREFIX ${module})
     string(TOLOWER ${PREFIX} TYPE)
     set(HEADER ${name}.h)
     execute_process(COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=1765584000
-                            ${DUMP} -f c -m ${module} -o ${WORK_DIR}/${HEADER} ${definition}
+                            ${DUMP} -f c -m ${module} ${annotate} -o ${WORK_DIR}/${HEADER}
+                            ${definition}
                     RESULT_VARIABLE status ERROR_VARIABLE err)
     if(NOT status EQUAL 0)
         message(FATAL_ERROR "travix-dump -f c ${definition}: ${status} ${err}")
