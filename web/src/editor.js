@@ -47,7 +47,7 @@ function placeOfByteColumn(line, column) {
   return line.from + at;
 }
 
-export function createEditor(parent, onChange, label) {
+export function createEditor(parent, onChange, label, attributes = {}) {
   const view = new EditorView({
     parent,
     state: EditorState.create({
@@ -67,7 +67,12 @@ export function createEditor(parent, onChange, label) {
         // Enter starts a bare line: blanks at a line's start are the file's, never the editor's.
         // Tab is left to move the focus on, so the keyboard can leave the editor.
         keymap.of([{ key: "Enter", run: insertNewline }, ...defaultKeymap, ...historyKeymap, ...searchKeymap]),
-        EditorView.contentAttributes.of({ "aria-label": label }),
+        EditorView.contentAttributes.of({ "aria-label": label, ...attributes }),
+        // A file dropped on an editor is opened by the page, as one dropped anywhere else; the
+        // editor would add its text where it fell.
+        EditorView.domEventHandlers({
+          drop: (event) => Boolean(event.dataTransfer && event.dataTransfer.files.length > 0),
+        }),
         darkTheme.of(EditorView.darkTheme.of(prefersDark ? prefersDark.matches : false)),
         EditorView.updateListener.of((update) => {
           if (update.docChanged) onChange();

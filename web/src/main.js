@@ -70,7 +70,9 @@ function takeTypedText() {
 }
 
 const editor = createEditor(byId("editor"), () => typedIn("definitions"), "Definition file");
-const annotationsEditor = createEditor(byId("annotations-editor"), () => typedIn("annotations"), "Annotations file");
+const annotationsEditor = createEditor(byId("annotations-editor"), () => typedIn("annotations"), "Annotations file", {
+  "aria-describedby": "annotations-about",
+});
 
 const editors = { definitions: editor, annotations: annotationsEditor };
 const findingsView = createFindingsView(byId("findings"), byId("findings-summary"), (which, line, column) =>

@@ -597,6 +597,17 @@ def test_page_edits_annotations(page, native, source):
     check(page.annotations() == ("router.toml", toml), "router.toml dropped alone was not taken as the annotations")
     page.drop("router.def", definition, modified_ms)
     check(page.annotations() == ("router.toml", toml), "a definition file dropped after router.toml lost it")
+    # Any file dropped on the annotations editor is the annotations file, its text the file's
+    # alone (the editor does not add it where it fell as well).
+    page.drop_files([("acme-notes.txt", toml)], modified_ms, target="#annotations-editor .cm-content")
+    check(page.annotations() == ("acme-notes.txt", toml), "a file dropped on the annotations editor gave %r" % (
+        page.annotations(),))
+    time.sleep(0.3)  # time for the editor's own reading of a dropped file, were it to do one
+    text = page.script("return window.travixPage.annotationsEditor.state.doc.toString()")
+    check(text.encode() == toml, "the annotations editor holds %d bytes after the drop, not the file's %d" % (
+        len(text.encode()), len(toml)))
+    check(page.script("return window.travixPage.editor.state.doc.toString()").encode() == definition,
+          "a file dropped on the annotations editor changed the definition editor")
 
 
 def test_page_tree_cut_short(page, native, source):
