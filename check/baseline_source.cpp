@@ -4,6 +4,7 @@
 #include "../driver/file_names.h"
 #include "baseline_readers.h"
 #include "definition_check.h"
+#include "messages.h"
 #include "standard_input.h"
 #include "whole_stream.h"
 
@@ -20,8 +21,8 @@ bool readBaseline(const char* program, const char* path, PlacedTree& released, s
     std::FILE* file =
         standardInput ? (useStandardInputInBinary() ? stdin : nullptr) : openNamedFile(path, "rb");
     if (file == nullptr) {
-        std::fprintf(err, "%s: cannot open %s: %s\n", program, shown,
-                     errno != 0 ? std::strerror(errno) : "unknown error");
+        tellTrouble(err, program, MessageId::CannotOpen,
+                    {shown, errno != 0 ? std::strerror(errno) : "unknown error"});
         return false;
     }
     std::string whole;
@@ -31,8 +32,8 @@ bool readBaseline(const char* program, const char* path, PlacedTree& released, s
     if (!standardInput)
         std::fclose(file);
     if (!wholeRead) {
-        std::fprintf(err, "%s: cannot read %s: %s\n", program, shown,
-                     readError != 0 ? std::strerror(readError) : "read error");
+        tellTrouble(err, program, MessageId::CannotRead,
+                    {shown, readError != 0 ? std::strerror(readError) : "read error"});
         return false;
     }
     const char* text = whole.data();
@@ -48,14 +49,11 @@ bool readBaseline(const char* program, const char* path, PlacedTree& released, s
         read = checkDefinitionText(text, length, unseen, console, &collector) == CheckResult::Read;
     }
     if (!read || released.full) {
-        std::fprintf(err, "%s: out of memory reading %s\n", program, shown);
+        tellTrouble(err, program, MessageId::OutOfMemoryReading, {shown});
         return false;
     }
     if (released.build == NoPlacedEntry) {
-        std::fprintf(err,
-                     "%s: %s holds no module: not a definition file with its four header "
-                     "records, a MIB travix wrote, or a module travix-dump wrote\n",
-                     program, shown);
+        tellTrouble(err, program, MessageId::BaselineHoldsNoModule, {shown});
         return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include "baseline.h"
 #include "baseline_source.h"
 #include "definition_walk.h"
+#include "messages.h"
 #include "options.h"
 #include "render.h"
 #include "standard_input.h"
@@ -51,15 +52,15 @@ int checkFile(Checking& checking, const char* argument) {
     const char* path = standardInput ? StandardInputName : argument;
     std::FILE* file = openDefinitions(argument);
     if (file == nullptr) {
-        std::fprintf(checking.err, "travix-check: cannot open %s: %s\n", path,
-                     std::strerror(errno));
+        tellTrouble(checking.err, "travix-check", MessageId::CannotOpen,
+                    {path, std::strerror(errno)});
         return Trouble;
     }
     const char* annotationsPath = checking.options.annotations;
     std::string annotationsText;
     if (annotationsPath != nullptr && !readAnnotationsFile(annotationsPath, annotationsText)) {
-        std::fprintf(checking.err, "travix-check: cannot read %s: %s\n", annotationsPath,
-                     errno != 0 ? std::strerror(errno) : "read error");
+        tellTrouble(checking.err, "travix-check", MessageId::CannotRead,
+                    {annotationsPath, errno != 0 ? std::strerror(errno) : "read error"});
         if (!standardInput)
             std::fclose(file);
         return Trouble;
@@ -93,17 +94,17 @@ int checkFile(Checking& checking, const char* argument) {
     finishFindings(sink);
     if (outcome == BaselineOutcome::OtherDevice) {
         // Nothing of the file can be compared: one error, not a finding on every record.
-        std::fprintf(checking.err, "travix-check: %s is not of the device of its baseline %s: %s\n",
-                     path, checking.baselineName, otherDevice.c_str());
+        tellTrouble(checking.err, "travix-check", MessageId::NotOfBaselineDevice,
+                    {path, checking.baselineName, otherDevice});
         return Trouble;
     }
     if (result == CheckResult::ReadFailed) {
-        std::fprintf(checking.err, "travix-check: cannot read %s: %s\n", path,
-                     readError != 0 ? std::strerror(readError) : "read error");
+        tellTrouble(checking.err, "travix-check", MessageId::CannotRead,
+                    {path, readError != 0 ? std::strerror(readError) : "read error"});
         return Trouble;
     }
     if (result == CheckResult::OutOfMemory || outcome == BaselineOutcome::OutOfMemory) {
-        std::fprintf(checking.err, "travix-check: out of memory checking %s\n", path);
+        tellTrouble(checking.err, "travix-check", MessageId::OutOfMemoryChecking, {path});
         return Trouble;
     }
     return sink.errors > 0 || (checking.options.warningsFail && sink.warnings > 0) ? Failed : Clean;
@@ -129,8 +130,8 @@ int checkFiles(const CheckOptions& options, char** argv, std::FILE* out, std::FI
     if (status != Trouble) {
         startRenderer(checking.renderer, *findRenderFormat(options.format), out,
                       useColour(options, out));
-        for (int i = 0; i < options.fileCount; ++i) {
-            const int fileStatus = checkFile(checking, argv[options.files[i]]);
+        for (const int file : options.files) {
+            const int fileStatus = checkFile(checking, argv[file]);
             if (fileStatus > status)
                 status = fileStatus;
         }
@@ -168,7 +169,6 @@ int runCheckCommand(int argc, char** argv, std::FILE* out, std::FILE* err,
         status = checkFiles(options, argv, out, err, walk);
         break;
     }
-    freeCheckOptions(options);
     if (std::fflush(out) != 0 && status == Clean)
         status = Trouble;
     return status;

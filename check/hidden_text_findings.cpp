@@ -9,14 +9,15 @@ bool checkHiddenText(Check& check, const char* piece, std::size_t length) {
         --end;
     if (end > 0 && piece[end - 1] == '\r' && end < length)
         --end;
-    for (std::size_t i = 0; i < end; ++i) {
-        if (piece[i] != '\r' && piece[i] != '\0')
-            continue;
-        if (std::memchr(piece + i + 1, '=', end - i - 1) == nullptr)
-            return false;
-        report(*check.sink, MessageId::TextAfterLineEnd, placeInPiece(check, piece + i),
-               piece[i] == '\0');
-        return true;
-    }
-    return false;
+    // The first CR or NUL, found by the library's search: every line of every file is looked at.
+    const char* cr = static_cast<const char*>(std::memchr(piece, '\r', end));
+    const char* nul = static_cast<const char*>(std::memchr(piece, '\0', end));
+    const char* first = cr == nullptr || (nul != nullptr && nul < cr) ? nul : cr;
+    if (first == nullptr)
+        return false;
+    const std::size_t after = static_cast<std::size_t>(first - piece) + 1;
+    if (std::memchr(first + 1, '=', end - after) == nullptr)
+        return false;
+    report(*check.sink, MessageId::TextAfterLineEnd, placeInPiece(check, first), *first == '\0');
+    return true;
 }

@@ -110,6 +110,11 @@ std::string messageText(MessageId id, const std::vector<MessageArg>& arguments) 
     return formatMessage(messageInfo(id).text, arguments);
 }
 
+void tellTrouble(std::FILE* err, const char* program, MessageId id,
+                 const std::vector<MessageArg>& arguments) {
+    std::fprintf(err, "%s: %s\n", program, messageText(id, arguments).c_str());
+}
+
 std::string sarifMessageString(const char* text) {
     std::string string;
     std::vector<std::string> alternatives;

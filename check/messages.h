@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -76,6 +77,10 @@ std::string formatMessage(const char* text, const std::vector<MessageArg>& argum
 
 // Row `id` with its holes filled: a phrase for a hole of another row, or a message on its own.
 std::string messageText(MessageId id, const std::vector<MessageArg>& arguments);
+
+// Row `id`, a CONSOLE row, on `err` as `program`'s trouble: "travix-dump: cannot open x: why".
+void tellTrouble(std::FILE* err, const char* program, MessageId id,
+                 const std::vector<MessageArg>& arguments = {});
 
 // The row's text as SARIF's messageStrings take it: each hole {N}, literal braces doubled.
 std::string sarifMessageString(const char* text);

@@ -14,8 +14,23 @@ bool isLower(char c) {
     return c >= 'a' && c <= 'z';
 }
 
+// Letters, digits and '-', by byte: every character of millions of names is looked up here.
+struct DescriptorBytes {
+    bool of[256];
+};
+
+constexpr DescriptorBytes descriptorBytes() {
+    DescriptorBytes bytes{};
+    for (int c = 0; c < 256; ++c)
+        bytes.of[c] =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+    return bytes;
+}
+
+constexpr DescriptorBytes DescriptorCharacters = descriptorBytes();
+
 bool isDescriptorCharacter(char c) {
-    return isUpper(c) || isLower(c) || (c >= '0' && c <= '9') || c == '-';
+    return DescriptorCharacters.of[static_cast<unsigned char>(c)];
 }
 
 struct ReservedWord {
@@ -146,11 +161,28 @@ constexpr std::size_t longestReservedWord() {
     return longest;
 }
 
+constexpr std::size_t LongestReservedWord = longestReservedWord();
+
+// Which bytes start a keyword: most names start with none of them and need no search.
+struct FirstBytes {
+    bool of[256];
+};
+
+constexpr FirstBytes reservedFirstBytes() {
+    FirstBytes first{};
+    for (const ReservedWord& reserved : ReservedWords)
+        first.of[static_cast<unsigned char>(reserved.text[0])] = true;
+    return first;
+}
+
+constexpr FirstBytes ReservedFirstBytes = reservedFirstBytes();
+
 } // namespace
 
 bool isReservedWord(const char* name, std::size_t length) {
     // Most names are longer than any keyword: they need no search.
-    if (length > longestReservedWord())
+    if (length == 0 || length > LongestReservedWord ||
+        !ReservedFirstBytes.of[static_cast<unsigned char>(name[0])])
         return false;
     for (const ReservedWord& reserved : ReservedWords)
         if (reserved.length == length && std::memcmp(reserved.text, name, length) == 0)

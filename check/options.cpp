@@ -141,18 +141,12 @@ CheckOptions parseCheckOptions(int argc, char** argv) {
     options.action = CommandAction::Check;
     options.format = "text";
     options.maxFindings = DefaultMaxFindings;
-    options.files =
-        static_cast<int*>(std::malloc(sizeof(int) * static_cast<std::size_t>(argc + 1)));
-    if (options.files == nullptr) {
-        fail(options, "%s", "out of memory");
-        return options;
-    }
     bool optionsEnded = false;
     CommandArgument argument{};
     for (int i = 1; options.action == CommandAction::Check &&
                     nextArgument(argc, argv, i, optionsEnded, Options, argument);) {
         if (argument.kind == ArgumentKind::Operand)
-            options.files[options.fileCount++] = i - 1;
+            options.files.push_back(i - 1);
         else if (argument.kind == ArgumentKind::Option)
             take(options, argument.id, argument.value);
         else if (argument.kind == ArgumentKind::NeedsValue)
@@ -160,23 +154,18 @@ CheckOptions parseCheckOptions(int argc, char** argv) {
         else
             fail(options, "unknown option '%s'", argument.text);
     }
-    if (options.action == CommandAction::Check && options.fileCount == 0)
+    if (options.action == CommandAction::Check && options.files.empty())
         fail(options, "%s", "no definition file given");
     // An annotations file is keyed by one definition file's paths.
     if (options.action == CommandAction::Check && options.annotations != nullptr &&
-        options.fileCount > 1)
+        options.files.size() > 1)
         fail(options, "%s", "--annotations goes with one definition file, whose paths it names");
     // Standard input is read once: by the baseline or by a file, not both.
     const bool baselineReadsStandardInput =
         options.baseline != nullptr && std::strcmp(options.baseline, "-") == 0;
-    for (int i = 0; i < options.fileCount && options.action == CommandAction::Check; ++i)
+    for (std::size_t i = 0; i < options.files.size() && options.action == CommandAction::Check; ++i)
         if (baselineReadsStandardInput && std::strcmp(argv[options.files[i]], "-") == 0)
             fail(options, "%s",
                  "--baseline - reads standard input; the definition files must then be named");
     return options;
-}
-
-void freeCheckOptions(CheckOptions& options) {
-    std::free(options.files);
-    options.files = nullptr;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 enum class CommandAction { Check, Help, Version, Usage };
 
@@ -18,14 +19,12 @@ struct CheckOptions {
     ColourChoice colour;       // --color
     std::uint64_t disabled;    // --disable: a bit a CheckId
     std::uint64_t maxFindings; // --max-findings, per file; 0: all
-    int* files;                // the indices of the file arguments in argv, in order (malloc'd)
-    int fileCount;
-    char problem[256]; // for Usage: what is wrong
+    std::vector<int> files;    // the indices of the file arguments in argv, in order
+    char problem[256];         // for Usage: what is wrong
 };
 
-// Reads the command line; free `files` with freeCheckOptions.
+// Reads the command line.
 CheckOptions parseCheckOptions(int argc, char** argv);
-void freeCheckOptions(CheckOptions& options);
 
 constexpr std::uint64_t DefaultMaxFindings = 100;
 

@@ -19,8 +19,13 @@ void checkPlaced(Check& check, const PlacedItem& item) {
         checkPlacedName(check, item);
         if (item.what != Placed::Object || check.typeLetter != 'q')
             return;
-        report(*check.sink, MessageId::LetterQ, placeInPiece(check, typeLetterAt(check)),
-               escapedText(item.name, nameLength));
+        // A file may hold a million of these, nearly all past --max-findings: the quoted name is
+        // made only for those shown.
+        if (admitFinding(*check.sink, messageInfo(MessageId::LetterQ).check,
+                         messageSeverity(MessageId::LetterQ)))
+            showFinding(*check.sink, makeFinding(*check.sink, MessageId::LetterQ,
+                                                 placeInPiece(check, typeLetterAt(check)),
+                                                 {escapedText(item.name, nameLength)}));
         return;
     case Placed::UnknownTypeLetter:
         report(*check.sink, MessageId::UnknownTypeLetter, placeInPiece(check, typeLetterAt(check)),

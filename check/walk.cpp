@@ -11,8 +11,9 @@
 #include "placement_findings.h"
 #include "run_end_findings.h"
 
-#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -165,7 +166,7 @@ namespace {
 CheckResult checkDefinitions(std::FILE* file, const char* text, std::size_t length,
                              FindingSink& sink, std::FILE* console, const WalkObserver* observer) {
     // Large, for the reader's and the stream's buffers: not on the stack.
-    Check* check = static_cast<Check*>(std::calloc(1, sizeof(Check)));
+    const std::unique_ptr<Check> check(new (std::nothrow) Check());
     if (check == nullptr)
         return CheckResult::OutOfMemory;
     if (file != nullptr)
@@ -176,7 +177,6 @@ CheckResult checkDefinitions(std::FILE* file, const char* text, std::size_t leng
     if (startCheck(*check, sink, console, observer))
         result = walkFile(*check);
     freeNameTable(check->names);
-    std::free(check);
     return result;
 }
 

@@ -6,7 +6,8 @@ include(CMakePackageConfigHelpers)
 
 set(TRAVIX_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/travix)
 
-install(TARGETS travix travix-check travix-dump EXPORT travixTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS travix travix-check travix-dump travix-lsp EXPORT travixTargets
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # travix_gzip(<file> <folder> <target>): builds <folder>/<name of file>.gz in the build tree with
 # the target <target>, built by default. -n leaves name and time out of the gzip header, so two
@@ -28,7 +29,8 @@ endfunction()
 set(TRAVIX_MAN_PAGES
     ${PROJECT_SOURCE_DIR}/docs/travix.1
     ${PROJECT_SOURCE_DIR}/docs/travix-check.1
-    ${PROJECT_SOURCE_DIR}/docs/travix-dump.1)
+    ${PROJECT_SOURCE_DIR}/docs/travix-dump.1
+    ${PROJECT_SOURCE_DIR}/docs/travix-lsp.1)
 foreach(page IN LISTS TRAVIX_MAN_PAGES)
     get_filename_component(name ${page} NAME)
     string(REGEX REPLACE "^.*\\.([1-9])$" "man\\1" section ${name})

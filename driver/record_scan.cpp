@@ -114,13 +114,12 @@ bool holdsEquals(const char* text, std::size_t length) {
     return std::memchr(text, '=', length) != nullptr;
 }
 
+// Found with memchr, which reads many bytes a step: the checker asks this of every line.
 bool lineHoldsEquals(const char* line, std::size_t length) {
-    for (std::size_t i = 0; i < length; ++i) {
-        const char c = line[i];
-        if (c == '\r' || c == '\n' || c == '\0')
-            return false;
-        if (c == '=')
-            return true;
-    }
-    return false;
+    const char* equals = static_cast<const char*>(std::memchr(line, '=', length));
+    if (equals == nullptr)
+        return false;
+    const std::size_t before = static_cast<std::size_t>(equals - line);
+    return std::memchr(line, '\n', before) == nullptr &&
+           std::memchr(line, '\r', before) == nullptr && std::memchr(line, '\0', before) == nullptr;
 }

@@ -3,6 +3,7 @@
 
 #include "../check/baseline.h"
 #include "../check/baseline_source.h"
+#include "../check/messages.h"
 
 #include <cstring>
 
@@ -20,7 +21,7 @@ void freeDumpBaseline(DumpBaseline& baseline) {
 BaselineVerdict compareDumpBaseline(DumpBaseline& baseline, const PlacedTree& current,
                                     FindingSink& sink, const char* definitionPath, std::FILE* err) {
     if (current.full) {
-        std::fprintf(err, "travix-dump: out of memory reading %s\n", definitionPath);
+        tellTrouble(err, "travix-dump", MessageId::OutOfMemoryReading, {definitionPath});
         return BaselineVerdict::Trouble;
     }
     const std::uint64_t errorsBefore = sink.errors;
@@ -34,13 +35,12 @@ BaselineVerdict compareDumpBaseline(DumpBaseline& baseline, const PlacedTree& cu
     case BaselineOutcome::Compared:
         return sink.errors > errorsBefore ? BaselineVerdict::Moved : BaselineVerdict::Kept;
     case BaselineOutcome::OtherDevice:
-        std::fprintf(err, "travix-dump: %s is not of the device of its baseline %s: %s\n",
-                     definitionPath, baseline.shown, otherDevice.c_str());
+        tellTrouble(err, "travix-dump", MessageId::NotOfBaselineDevice,
+                    {definitionPath, baseline.shown, otherDevice});
         return BaselineVerdict::Trouble;
     case BaselineOutcome::OutOfMemory:
         break;
     }
-    std::fprintf(err, "travix-dump: out of memory comparing %s with its baseline\n",
-                 definitionPath);
+    tellTrouble(err, "travix-dump", MessageId::OutOfMemoryComparing, {definitionPath});
     return BaselineVerdict::Trouble;
 }

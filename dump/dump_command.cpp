@@ -7,6 +7,7 @@
 
 #include "../check/annotation_findings.h"
 #include "../check/definition_walk.h"
+#include "../check/messages.h"
 #include "../check/standard_input.h"
 #include "../driver/file_names.h"
 #include "../driver/same_file.h"
@@ -24,6 +25,7 @@
 #include <cstring>
 #include <ctime>
 #include <initializer_list>
+#include <memory>
 #include <new>
 
 namespace {
@@ -31,6 +33,8 @@ namespace {
 constexpr int Written = 0;
 constexpr int Refused = 1;
 constexpr int Trouble = 2;
+
+const char* const Program = "travix-dump";
 
 struct DumpRun {
     DumpSettings* settings = nullptr;
@@ -44,9 +48,9 @@ struct DumpRun {
     std::string annotationsText;
 };
 
-int trouble(std::FILE* err, const char* what, const char* path) {
-    std::fprintf(err, "travix-dump: %s %s: %s\n", what, path,
-                 errno != 0 ? std::strerror(errno) : "unknown error");
+// `what` a CONSOLE row with the file and the system's reason.
+int trouble(std::FILE* err, MessageId what, const char* path) {
+    tellTrouble(err, Program, what, {path, errno != 0 ? std::strerror(errno) : "unknown error"});
     return Trouble;
 }
 
@@ -63,22 +67,17 @@ bool findDate(DumpRun& run, std::FILE* definitions) {
     std::int64_t seconds = 0;
     if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
         if (!parseSourceDateEpoch(epoch, seconds)) {
-            std::fprintf(run.err,
-                         "travix-dump: SOURCE_DATE_EPOCH '%s' is not a number of seconds\n", epoch);
+            tellTrouble(run.err, Program, MessageId::SourceDateEpochNotANumber, {epoch});
             return false;
         }
         // A date to come draws smilint's "date ... in the future"; the one who set it means
         // reproducible output, which a date moved to the moment of the run would not be.
         if (seconds > static_cast<std::int64_t>(std::time(nullptr))) {
-            std::fprintf(run.err,
-                         "travix-dump: SOURCE_DATE_EPOCH '%s' is in the future: smilint warns of "
-                         "a LAST-UPDATED to come; give a time that has passed\n",
-                         epoch);
+            tellTrouble(run.err, Program, MessageId::SourceDateEpochToCome, {epoch});
             return false;
         }
     } else if (!fileChangeTime(definitions, seconds)) {
-        std::fprintf(run.err, "travix-dump: cannot learn when %s was changed\n",
-                     run.settings->definitionPath);
+        tellTrouble(run.err, Program, MessageId::ChangeTimeUnknown, {run.settings->definitionPath});
         return false;
     } else {
         // A file's time to come is a clock set wrong somewhere: the run's moment is the latest
@@ -163,10 +162,10 @@ int readModule(DumpRun& run, std::FILE* definitions) {
     freeDumpBaseline(baseline);
     if (result == CheckResult::ReadFailed) {
         errno = readError;
-        return trouble(run.err, "cannot read", settings.definitionPath);
+        return trouble(run.err, MessageId::CannotRead, settings.definitionPath);
     }
     if (result == CheckResult::OutOfMemory || run.module.tree.full) {
-        std::fprintf(run.err, "travix-dump: out of memory reading %s\n", settings.definitionPath);
+        tellTrouble(run.err, Program, MessageId::OutOfMemoryReading, {settings.definitionPath});
         return Trouble;
     }
     if (verdict == BaselineVerdict::Trouble)
@@ -186,7 +185,7 @@ int readModule(DumpRun& run, std::FILE* definitions) {
     if (!findModuleProblems(run.module, run.naming.name, settings.moduleName != nullptr,
                             settings.conformanceArc, sink) ||
         run.module.tree.full) {
-        std::fprintf(run.err, "travix-dump: out of memory reading %s\n", settings.definitionPath);
+        tellTrouble(run.err, Program, MessageId::OutOfMemoryReading, {settings.definitionPath});
         return Trouble;
     }
     if (findFormat(settings.format)->keyedByNumber)
@@ -198,7 +197,8 @@ int readModule(DumpRun& run, std::FILE* definitions) {
 // `fresh` file, opened for this, loses stdio's buffer to the stream's own; standard output, used
 // before perhaps, keeps its buffering as it is.
 bool writeFormat(const DumpRun& run, const ModuleOrder& order, std::FILE* file, bool fresh) {
-    MibStream* stream = static_cast<MibStream*>(std::malloc(sizeof(MibStream)));
+    // Large, for its buffer: not on the stack.
+    const std::unique_ptr<MibStream> stream(new (std::nothrow) MibStream());
     if (stream == nullptr)
         return false;
     resetMibStream(*stream);
@@ -213,9 +213,7 @@ bool writeFormat(const DumpRun& run, const ModuleOrder& order, std::FILE* file, 
                           run.naming.name, run.date, annotations};
     findFormat(run.settings->format)->write(input, *stream);
     releaseMibStream(*stream);
-    const bool written = !stream->writeFailed;
-    std::free(stream);
-    return written;
+    return !stream->writeFailed;
 }
 
 // Writes a new file beside `target` and, once it is whole and on disk, puts it in the place of
@@ -224,15 +222,15 @@ int writeBeside(const DumpRun& run, const ModuleOrder& order, const char* target
     errno = 0;
     Replacement* replacement = startReplacement(target);
     if (replacement == nullptr)
-        return trouble(run.err, "cannot write", target);
+        return trouble(run.err, MessageId::CannotWrite, target);
     if (!writeFormat(run, order, replacementStream(*replacement), true)) {
         const int error = errno;
         abandonReplacement(replacement);
         errno = error;
-        return trouble(run.err, "cannot write", target);
+        return trouble(run.err, MessageId::CannotWrite, target);
     }
     if (!finishReplacement(replacement))
-        return trouble(run.err, "cannot write", target);
+        return trouble(run.err, MessageId::CannotWrite, target);
     return Written;
 }
 
@@ -242,13 +240,13 @@ int writeInPlace(const DumpRun& run, const ModuleOrder& order, const char* targe
     // A text stream, as travix writes its MIB: lines end as the platform's text files do.
     std::FILE* file = openNamedFile(target, "w");
     if (file == nullptr)
-        return trouble(run.err, "cannot write", target);
+        return trouble(run.err, MessageId::CannotWrite, target);
     bool written = writeFormat(run, order, file, true);
     const int error = errno;
     written = std::fclose(file) == 0 && written;
     if (!written && errno == 0)
         errno = error;
-    return written ? Written : trouble(run.err, "cannot write", target);
+    return written ? Written : trouble(run.err, MessageId::CannotWrite, target);
 }
 
 // Whether -o names standard output: "-", or the very file, pipe or device standard output is
@@ -263,7 +261,7 @@ bool namesStandardOutput(const DumpRun& run, const char* target) {
 int writeOutput(const DumpRun& run) {
     ModuleOrder order;
     if (!buildModuleOrder(run.module, order)) {
-        std::fprintf(run.err, "travix-dump: out of memory\n");
+        tellTrouble(run.err, Program, MessageId::OutOfMemory);
         return Trouble;
     }
     const char* target = run.settings->outputPath;
@@ -271,7 +269,7 @@ int writeOutput(const DumpRun& run) {
     if (namesStandardOutput(run, target)) {
         errno = 0;
         if (!writeFormat(run, order, run.out, false))
-            status = trouble(run.err, "cannot write", "standard output");
+            status = trouble(run.err, MessageId::CannotWrite, "standard output");
     } else if (!isPlainFileOrAbsent(target)) {
         status = writeInPlace(run, order, target);
     } else {
@@ -298,15 +296,14 @@ int dump(DumpSettings settings, std::FILE* out, std::FILE* err, const Definition
     // Binary, as travix reads it: the line reader's rules are the only ones on every platform.
     std::FILE* definitions = openDefinitions(standardInput ? "-" : settings.definitionPath);
     if (definitions == nullptr)
-        return trouble(err, "cannot open", settings.definitionPath);
+        return trouble(err, MessageId::CannotOpen, settings.definitionPath);
     // Through any name or link: the new file beside it is made exclusively, so it is never the
     // definition file either.
     const char* target = settings.outputPath;
     if (target != nullptr && std::strcmp(target, "-") != 0 && namesOpenFile(target, definitions)) {
         if (!standardInput)
             std::fclose(definitions);
-        std::fprintf(err, "travix-dump: %s is the definition file itself; it is not overwritten\n",
-                     target);
+        tellTrouble(err, Program, MessageId::OutputIsDefinitionFile, {target});
         return Trouble;
     }
     // Large, for the module's fixed parts: not on the stack.
@@ -314,7 +311,7 @@ int dump(DumpSettings settings, std::FILE* out, std::FILE* err, const Definition
     if (run == nullptr) {
         if (!standardInput)
             std::fclose(definitions);
-        std::fprintf(err, "travix-dump: out of memory\n");
+        tellTrouble(err, Program, MessageId::OutOfMemory);
         return Trouble;
     }
     run->settings = &settings;
@@ -325,7 +322,7 @@ int dump(DumpSettings settings, std::FILE* out, std::FILE* err, const Definition
     int status = Written;
     if (settings.annotationsPath != nullptr &&
         !readAnnotationsFile(settings.annotationsPath, run->annotationsText))
-        status = trouble(err, "cannot read", settings.annotationsPath);
+        status = trouble(err, MessageId::CannotRead, settings.annotationsPath);
     if (status == Written)
         status = readModule(*run, definitions);
     if (status == Written && !findDate(*run, definitions))

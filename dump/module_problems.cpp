@@ -178,57 +178,86 @@ void reportCollision(const DumpModule& module, const PlacedEntry& first, const P
     report(sink, std::move(finding));
 }
 
-// The items whose descriptor, ignoring case, is that of an item before them, each with the first
-// such item, in the items' order. Found by sorting the descriptors' folded hashes with the items'
-// indices, which the module's names make again where two hashes meet: no table of descriptors is
-// kept, and the sort reads memory in order.
-std::vector<std::pair<std::uint32_t, std::uint32_t>> findCollisions(const DumpModule& module) {
-    const std::size_t count = module.tree.entries.size();
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> hashes(count);
-    for (std::size_t index = 0; index < count; ++index) {
-        char descriptor[DescriptorBufferSize];
-        const std::size_t length = descriptorOf(module, itemAt(module, index), descriptor);
-        hashes[index] = {hashIgnoringCase(descriptor, length), static_cast<std::uint32_t>(index)};
-    }
-    std::sort(hashes.begin(), hashes.end());
+// Whether reportDescriptorFaults has anything to say of the descriptor.
+bool hasDescriptorFault(const PlacedEntry& item, const char* descriptor, std::size_t length) {
+    if (length > MaxDescriptorLength)
+        return !isGenerated(item);
+    if (length == 0 || !isDescriptorText(descriptor, length) || isReservedWord(descriptor, length))
+        return true;
+    bool exact = false;
+    return findToolName(descriptor, length, exact) != nullptr;
+}
+
+// What one pass over the descriptors finds: the items whose descriptor breaks a rule, and those
+// whose descriptor, ignoring case, is that of an item before them, each with the first such item;
+// both in the items' order. A module may hold millions of items: each descriptor is made once
+// here, and again only for the few that are reported.
+struct DescriptorScan {
+    std::vector<std::uint32_t> faulty;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> collisions;
+};
+
+// Collisions are found by sorting the descriptors' folded hashes with the items' indices, which
+// the module's names make again where two hashes meet: no table of descriptors is kept, and the
+// sort reads memory in order. Each is one 64-bit key, the hash's 32 bits above the index, which
+// keeps the sort's memory small and its comparisons single; the rare pair of different
+// descriptors that shares a hash is told apart by comparing the two.
+DescriptorScan scanDescriptors(const DumpModule& module) {
+    DescriptorScan scan;
+    const std::size_t count = module.tree.entries.size();
+    std::vector<std::uint64_t> keys(count);
+    for (std::size_t index = 0; index < count; ++index) {
+        const PlacedEntry& item = itemAt(module, index);
+        char descriptor[DescriptorBufferSize];
+        const std::size_t length = descriptorOf(module, item, descriptor);
+        if (hasDescriptorFault(item, descriptor, length))
+            scan.faulty.push_back(static_cast<std::uint32_t>(index));
+        const std::uint64_t hash = hashIgnoringCase(descriptor, length);
+        keys[index] = (hash ^ (hash >> 32)) << 32 | index;
+    }
+    std::sort(keys.begin(), keys.end());
+    const auto hashOf = [&](std::size_t at) { return keys[at] >> 32; };
+    const auto itemOf = [&](std::size_t at) { return static_cast<std::uint32_t>(keys[at]); };
     for (std::size_t from = 0; from < count;) {
         std::size_t to = from + 1;
-        while (to < count && hashes[to].first == hashes[from].first)
+        while (to < count && hashOf(to) == hashOf(from))
             ++to;
         // Within one hash, in the items' order: each is compared with the first ones before it.
         for (std::size_t at = from + 1; at < to; ++at) {
             char descriptor[DescriptorBufferSize];
-            const std::size_t length =
-                descriptorOf(module, itemAt(module, hashes[at].second), descriptor);
+            const std::size_t length = descriptorOf(module, itemAt(module, itemOf(at)), descriptor);
             for (std::size_t before = from; before < at; ++before) {
                 char other[DescriptorBufferSize];
                 const std::size_t otherLength =
-                    descriptorOf(module, itemAt(module, hashes[before].second), other);
+                    descriptorOf(module, itemAt(module, itemOf(before)), other);
                 if (equalIgnoringAsciiCase(other, otherLength, descriptor, length)) {
-                    collisions.emplace_back(hashes[at].second, hashes[before].second);
+                    scan.collisions.emplace_back(itemOf(at), itemOf(before));
                     break;
                 }
             }
         }
         from = to;
     }
-    std::sort(collisions.begin(), collisions.end());
-    return collisions;
+    std::sort(scan.collisions.begin(), scan.collisions.end());
+    return scan;
 }
 
 // Holds every descriptor to the rules and reports those that another before it takes.
 bool reportDescriptors(const DumpModule& module, FindingSink& sink) {
-    const std::vector<std::pair<std::uint32_t, std::uint32_t>> collisions = findCollisions(module);
-    auto collision = collisions.begin();
+    const DescriptorScan scan = scanDescriptors(module);
+    auto fault = scan.faulty.begin();
+    auto collision = scan.collisions.begin();
     for (std::size_t index = 0; index < module.tree.entries.size(); ++index) {
         const PlacedEntry& item = itemAt(module, index);
-        char descriptor[DescriptorBufferSize];
-        const std::size_t length = descriptorOf(module, item, descriptor);
-        reportDescriptorFaults(module, item, descriptor, length, sink);
+        if (fault != scan.faulty.end() && *fault == index) {
+            char descriptor[DescriptorBufferSize];
+            const std::size_t length = descriptorOf(module, item, descriptor);
+            reportDescriptorFaults(module, item, descriptor, length, sink);
+            ++fault;
+        }
         if (index == BuildItem)
             reportConformanceTooLong(module, sink);
-        if (collision != collisions.end() && collision->first == index) {
+        if (collision != scan.collisions.end() && collision->first == index) {
             reportCollision(module, itemAt(module, collision->second), item, sink);
             ++collision;
         }

@@ -1,7 +1,10 @@
 // The strict module's texts, in one place for every writer.
 #include "module_texts.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 
 const char* const RevisionDescription = "Written by travix-dump from the definition file.";
 const char* const GroupDescription = "Every object of this module.";
@@ -41,10 +44,24 @@ const char* moduleDescription(const DumpInput& input, char (&room)[ModuleTextSiz
     return room;
 }
 
+// Put together by hand rather than by snprintf: it is written for each of a module's objects,
+// and the format string's parsing was a tenth of a large module's writing time. Cut, as snprintf
+// would cut it, to the room.
 const char* objectDescription(const PlacedEntry& item, char (&room)[ModuleTextSize]) {
-    std::snprintf(room, sizeof room, "The record %.*s, line %llu of the definition file.",
-                  static_cast<int>(item.nameLength), item.name,
-                  static_cast<unsigned long long>(item.line));
+    std::size_t used = 0;
+    const auto append = [&](const char* text, std::size_t length) {
+        const std::size_t fits = std::min(length, sizeof room - 1 - used);
+        std::memcpy(room + used, text, fits);
+        used += fits;
+    };
+    char line[24];
+    const std::to_chars_result lineEnd = std::to_chars(line, line + sizeof line, item.line);
+    append("The record ", 11);
+    append(item.name, item.nameLength);
+    append(", line ", 7);
+    append(line, static_cast<std::size_t>(lineEnd.ptr - line));
+    append(" of the definition file.", 24);
+    room[used] = '\0';
     return room;
 }
 

@@ -62,11 +62,14 @@ constexpr std::size_t longestName() {
     return longest;
 }
 
+// Worked out once: most descriptors are longer than any name in the table and need no search.
+constexpr std::size_t LongestToolName = longestName();
+
 } // namespace
 
 const ToolName* findToolName(const char* descriptor, std::size_t length, bool& exact) {
     exact = false;
-    if (length > longestName())
+    if (length > LongestToolName)
         return nullptr;
     const auto found = rowsByName().equal_range(lowered(descriptor, length));
     const ToolName* caseOnly = nullptr;

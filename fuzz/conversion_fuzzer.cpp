@@ -26,6 +26,7 @@
 #include "../driver/conversion.h"
 #include "../dump/dump_command.h"
 #include "../web/engine/page_run.h"
+#include "language_server_rules.h"
 #include "reference_model.h"
 
 #include <nlohmann/json.hpp>
@@ -983,6 +984,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkDefinitionText(definition.data(), definition.size(), sink, nullptr, &observer);
         checkAnnotatedPage(space, definition, annotationsFor(placed));
     }
+    checkLanguageServer(definition, space.definitionPath);
     require(first.console.compare(bannerLength, std::string::npos, model.console) == 0,
             "the console matches the rules", first.console + "\n---- expected:\n" + model.console);
     require(first.mibExists == model.mibExists && first.mib == model.mib,

@@ -236,6 +236,17 @@ TEST_F(CommandLine, BaselineFindingsNameBothFiles) {
         runProgram(CHECK_BINARY, {"--baseline", "missing.def", "changed.def"}, scratch);
     EXPECT_EQ(missing.exitStatus, 2);
     EXPECT_EQ(missing.out, "");
+    EXPECT_EQ(missing.err.rfind("travix-check: cannot open missing.def: ", 0), 0u) << missing.err;
+    // A file without the header records gives no device to compare with.
+    writeFileBytes(scratch + "/no-module.txt", "just some words\n");
+    const ProgramRun noModule =
+        runProgram(CHECK_BINARY, {"--baseline", "no-module.txt", "changed.def"}, scratch);
+    EXPECT_EQ(noModule.exitStatus, 2);
+    EXPECT_EQ(noModule.out, "");
+    EXPECT_EQ(noModule.err,
+              asMibOnDisk("travix-check: no-module.txt holds no module: not a definition file "
+                          "with its four header records, a MIB travix wrote, or a module "
+                          "travix-dump wrote\n"));
     const ProgramRun noValue = runProgram(CHECK_BINARY, {"changed.def", "--baseline"}, scratch);
     EXPECT_EQ(noValue.exitStatus, 2);
     EXPECT_EQ(noValue.err.rfind("travix-check: option '--baseline' needs a value", 0), 0u)

@@ -131,6 +131,24 @@ TEST_F(DumpCommandLine, ASourceDateEpochThatIsNoNumberIsTrouble) {
     setEnvironmentVariable("SOURCE_DATE_EPOCH", set != nullptr ? before.c_str() : nullptr);
 }
 
+// A date to come is refused, not moved to the moment of the run: the one who set it means
+// reproducible output.
+TEST_F(DumpCommandLine, ASourceDateEpochToComeIsTrouble) {
+    const char* const set = std::getenv("SOURCE_DATE_EPOCH");
+    const std::string before = set != nullptr ? set : "";
+    if (!setEnvironmentVariable("SOURCE_DATE_EPOCH", "99999999999")) {
+        std::printf("skipped: this platform cannot hold SOURCE_DATE_EPOCH\n");
+        return;
+    }
+    const ProgramRun run = dump({"clean.def"});
+    setEnvironmentVariable("SOURCE_DATE_EPOCH", set != nullptr ? before.c_str() : nullptr);
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, asMibOnDisk("travix-dump: SOURCE_DATE_EPOCH '99999999999' is in the future: "
+                                   "smilint warns of a LAST-UPDATED to come; give a time that has "
+                                   "passed\n"));
+}
+
 TEST_F(DumpCommandLine, OptionValuesInEveryForm) {
     const ProgramRun separate = dump({"-f", "identifiers", "--module", "X-MIB", "clean.def"});
     const ProgramRun joined = dump({"-fidentifiers", "--module=X-MIB", "clean.def"});

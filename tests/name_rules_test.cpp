@@ -57,6 +57,9 @@ TEST(NameRules, HoldWholeNames) {
         {"a--b", {"hyphen@1"}},
         {"a--", {"hyphen@1"}}, // one finding for the run of hyphens
         {"-", {"non-letter@0", "hyphen@0"}},
+        // Each fault at its first place, the character before the hyphen, whichever comes first.
+        {"a--b#", {"invalid@4", "hyphen@1"}},
+        {"a#b-", {"invalid@1", "hyphen@3"}},
         {"END", {"upper@0", "reserved@0"}},
         {"OBJECT-TYPE", {"upper@0", "reserved@0"}},
         {"Counter64", {"upper@0", "reserved@0"}},

@@ -124,4 +124,27 @@ TEST(ScanObjectRecord, TakesAWordAsLongAsTheLine) {
     EXPECT_EQ(std::string(headerName), longer.substr(0, MaxLineLength));
 }
 
+// Whether an untrimmed piece of a line is a record: an '=' before the first CR, LF or NUL, within
+// the piece's length.
+TEST(LineHoldsEquals, LooksOnlyBeforeTheLineEnds) {
+    const struct {
+        std::string piece;
+        bool holds;
+    } cases[] = {
+        {"a = i, 1\n", true},
+        {"=", true},
+        {"a =\r\n", true},
+        {"", false},
+        {"no record here\n", false},
+        {"a\n= 1", false},
+        {"a\r= 1", false},
+        {std::string("a\0= 1", 5), false},
+        {std::string("a = 1\0", 6), true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(lineHoldsEquals(c.piece.data(), c.piece.size()), c.holds) << c.piece;
+    // Only the piece's length counts: an '=' past it is not this piece's.
+    EXPECT_FALSE(lineHoldsEquals("ab=c", 2));
+}
+
 } // namespace

@@ -1,0 +1,75 @@
+#include "hover.h"
+
+#include "../dump/descriptors.h"
+#include "../dump/module_texts.h"
+#include "../mib/mib_text.h"
+#include "annotations.h"
+#include "record_lookup.h"
+
+namespace {
+
+const char* kindWord(const PlacedEntry& entry) {
+    switch (entry.kind) {
+    case PlacedKind::Header:
+        return "header node";
+    case PlacedKind::Node:
+        return "node";
+    default:
+        return "object";
+    }
+}
+
+// Markdown's inline code, with a fence long enough for the backquotes inside.
+std::string code(const std::string& text) {
+    std::string fence = "`";
+    while (text.find(fence) != std::string::npos)
+        fence += '`';
+    const char* pad = !text.empty() && (text.front() == '`' || text.back() == '`') ? " " : "";
+    return fence + pad + text + pad + fence;
+}
+
+std::string descriptorOf(const PlacedEntry& entry) {
+    char descriptor[DescriptorBufferSize];
+    const std::size_t length = makeDescriptor(entry.name, entry.nameLength, "", 0, descriptor);
+    return std::string(descriptor, length);
+}
+
+std::string hoverText(const DocumentView& view, std::uint32_t index) {
+    const PlacedTree& tree = view.analysis.tree;
+    const PlacedEntry& entry = tree.entries[index];
+    std::string text = "**" + std::string(kindWord(entry)) + "** " +
+                       code(std::string(entryName(entry))) + "\n\nOID " +
+                       code(placedOid(tree, index)) + "\n\n";
+    const char* travixSyntax =
+        entry.kind == PlacedKind::Object ? syntaxForTypeLetter(entry.letter) : nullptr;
+    text += "travix: " + code(travixName(tree, entry));
+    if (travixSyntax != nullptr)
+        text += ", SYNTAX " + code(travixSyntax);
+    if (entry.afterStop || tree.build == NoPlacedEntry)
+        text += " (not in travix's MIB: travix stops before this record)";
+    text += "\n\nstrict module: " + code(descriptorOf(entry));
+    if (travixSyntax != nullptr)
+        text += ", SYNTAX " + code(syntaxOf(entry.letter));
+    RecordAnnotation annotation;
+    if (findAnnotation(view.document, tree, index, annotation)) {
+        if (!annotation.description.empty())
+            text += "\n\n" + annotation.description;
+        if (!annotation.units.empty())
+            text += "\n\nUNITS " + code(annotation.units);
+    }
+    return text;
+}
+
+} // namespace
+
+Json hoverAt(const DocumentView& view, TextPosition position) {
+    const std::size_t byte = offsetOf(view, position);
+    const std::uint64_t line = travixLineAt(view, byte);
+    const std::uint32_t index = entryAt(view, line, byte);
+    if (index == NoPlacedEntry)
+        return Json();
+    const std::size_t lineStart = offsetOfPlace(view, SourcePlace{line, 1});
+    const std::size_t lineEnd = lineStart + travixLineText(view, line).size();
+    return Json{{"contents", {{"kind", "markdown"}, {"value", hoverText(view, index)}}},
+                {"range", byteRange(view, lineStart, lineEnd)}};
+}
