@@ -12,7 +12,10 @@
 //
 // The same bytes, read as an annotations file against the tree the input places, give findings
 // only, each on a line of the file, and never a crash. With an annotations file that gives every
-// object bounds, named numbers and a default, the header states them in each object's row.
+// object bounds, named numbers and a default, the header states them in each object's row. The
+// page, given an annotations file (those bytes, or one that annotates every object the input
+// places), gives what travix-check and travix-dump give with --annotations, and its tree shows
+// the annotated objects' clauses.
 //
 // Each input is converted three times: twice into a fresh MIB file (the two runs must agree byte
 // for byte, so nothing survives from one run into the next) and once with the MIB path naming the
@@ -882,25 +885,35 @@ ProgramRun runProgram(int (*command)(int, char**, std::FILE*, std::FILE*, const 
 }
 
 // The page's one walk gives what travix-check --format=json and travix-dump, each walking the
-// file itself, give, byte for byte, statuses too; and the tree. Its tree listing, returned.
-std::string checkPageAgreesWithPrograms(const Workspace& space) {
+// file itself, give, byte for byte, statuses too; and the tree. Its tree listing, returned. With
+// `annotationsPath`, each is given --annotations with it.
+std::string checkPageAgreesWithPrograms(const Workspace& space,
+                                        const std::string& annotationsPath = "") {
     const std::string base = space.directory + "/page-";
     const std::string paths[] = {base + "findings", base + "check-err", base + "module",
                                  base + "dump-err", base + "tree"};
-    const PageRun page =
-        runPage(PageFiles{space.definitionPath.c_str(), paths[0].c_str(), paths[1].c_str(),
-                          paths[2].c_str(), paths[3].c_str(), paths[4].c_str()});
+    const PageRun page = runPage(PageFiles{space.definitionPath.c_str(), paths[0].c_str(),
+                                           paths[1].c_str(), paths[2].c_str(), paths[3].c_str(),
+                                           paths[4].c_str(), annotationsPath.c_str()});
     std::string shown[5];
     for (int i = 0; i < 5; ++i) {
         readFile(paths[i], shown[i]);
         std::remove(paths[i].c_str());
     }
-    const ProgramRun check =
-        runProgram(runCheckCommand, {"travix-check", "--format=json", "--", space.definitionPath});
+    std::vector<std::string> annotated;
+    if (!annotationsPath.empty())
+        annotated = {"--annotations", annotationsPath};
+    std::vector<std::string> checkWords{"travix-check", "--format=json"};
+    checkWords.insert(checkWords.end(), annotated.begin(), annotated.end());
+    checkWords.insert(checkWords.end(), {"--", space.definitionPath});
+    const ProgramRun check = runProgram(runCheckCommand, checkWords);
     require(page.check == check.status && shown[0] == check.out && shown[1] == check.err,
             "the page's findings are travix-check's",
             shown[0] + "\n---- travix-check:\n" + check.out);
-    const ProgramRun dump = runProgram(runDumpCommand, {"travix-dump", "--", space.definitionPath});
+    std::vector<std::string> dumpWords{"travix-dump"};
+    dumpWords.insert(dumpWords.end(), annotated.begin(), annotated.end());
+    dumpWords.insert(dumpWords.end(), {"--", space.definitionPath});
+    const ProgramRun dump = runProgram(runDumpCommand, dumpWords);
     require(page.dump == dump.status && shown[2] == dump.out && shown[3] == dump.err,
             "the page's module or refusal is travix-dump's",
             shown[2] + shown[3] + "\n---- travix-dump:\n" + dump.out + dump.err);
@@ -933,8 +946,9 @@ void checkTreeAgreesWithMib(const std::string& text, const Outcome& run, const P
                            mib.entries.size() == defined.size();
     for (std::size_t i = 0; i < items.size(); ++i) {
         const nlohmann::json& item = items[i];
-        require(item.is_array() && item.size() == 7 && item[4].is_string() && item[5].is_string(),
-                "each item of the tree has its seven fields", item.dump());
+        require(item.is_array() && item.size() == 8 && item[4].is_string() && item[5].is_string() &&
+                    item[7].is_null(),
+                "each item of the tree has its eight fields, none annotated", item.dump());
         const std::string& name = defined[i];
         require(item[4].get<std::string>() == jsonSafeText(name.data(), name.size()),
                 "each item of the tree has the MIB's name", item.dump());
@@ -983,6 +997,98 @@ void checkAnnotationsOfAnyBytes(const std::string& definition) {
             "every annotation finding is told", std::to_string(findings.size()));
 }
 
+namespace {
+
+// A TOML basic string holding `text`: quotes, backslashes and control bytes escaped (bytes that
+// are not UTF-8 stay, and make the file one TOML refuses).
+std::string tomlString(std::string_view text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += c;
+        } else if (byte < 0x20 || byte == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+            quoted += escaped;
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "\"";
+}
+
+// An annotations file for the tree: every object read-only with a description and units, a
+// range for the integers and a DisplayString for the strings; every node described.
+std::string annotationsFor(const PlacedTree& tree) {
+    std::string text;
+    for (const PlacedEntry& entry : tree.entries) {
+        const std::string path = tomlString(entryName(entry));
+        if (entry.kind == PlacedKind::Node) {
+            text += "[nodes." + path + "]\ndescription = \"A node.\"\n";
+        } else if (entry.kind == PlacedKind::Object) {
+            text += "[objects." + path + "]\ndescription = \"An object.\"\nunits = \"kB\"\n";
+            text += "access = \"read-only\"\n";
+            if (entry.letter == 'i')
+                text += "range = [[0, 9]]\n";
+            else if (entry.letter == 's')
+                text += "syntax = \"DisplayString\"\n";
+        }
+    }
+    return text;
+}
+
+// The page given an annotations file: the programs' bytes with --annotations, and a tree whose
+// annotated items are exactly the objects and described nodes the file names, with the clauses.
+void checkAnnotatedPage(const Workspace& space, const std::string& definition,
+                        const std::string& annotationsText) {
+    const std::string path = space.directory + "/input.toml";
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr ||
+        std::fwrite(annotationsText.data(), 1, annotationsText.size(), file) !=
+            annotationsText.size() ||
+        std::fclose(file) != 0)
+        fail("cannot write the annotations file", path);
+    const std::string listing = checkPageAgreesWithPrograms(space, path);
+    std::remove(path.c_str());
+    const nlohmann::json tree = nlohmann::json::parse(listing, nullptr, false);
+    require(!tree.is_discarded() && tree["items"].is_array(), "the annotated tree is JSON",
+            listing);
+    PlacedTree placed;
+    FindingSink sink{nullptr, "input.def", 0, 0, false, false};
+    const WalkObserver observer = placedTreeCollector(placed);
+    checkDefinitionText(definition.data(), definition.size(), sink, nullptr, &observer);
+    Annotations annotations;
+    std::vector<AnnotationFinding> ignored;
+    readAnnotations(annotationsText, annotations, ignored);
+    const nlohmann::json& items = tree["items"];
+    for (std::size_t i = 0; i < items.size() && i < placed.entries.size(); ++i) {
+        const PlacedEntry& entry = placed.entries[i];
+        const nlohmann::json& shown = items[i][7];
+        const ObjectAnnotation* object = entry.kind == PlacedKind::Object
+                                             ? findObjectAnnotation(annotations, entryName(entry))
+                                             : nullptr;
+        const ObjectAnnotation* node = entry.kind != PlacedKind::Object
+                                           ? findNodeAnnotation(annotations, entryName(entry))
+                                           : nullptr;
+        if (object != nullptr)
+            require(shown.is_object() && shown["syntax"].is_string() &&
+                        !shown["syntax"].get<std::string>().empty() &&
+                        shown["access"].is_string() &&
+                        shown.contains("units") == object->units.given,
+                    "an annotated object of the tree shows its clauses", items[i].dump());
+        else if (node != nullptr && node->description.given)
+            require(shown.is_object() && shown["description"].is_string() && shown.size() == 1,
+                    "a described node of the tree shows its description", items[i].dump());
+        else
+            require(shown.is_null(), "an item the file does not annotate shows nothing",
+                    items[i].dump());
+    }
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const Workspace& space = workspace();
     writeDefinitionFile(space, data, size);
@@ -1011,6 +1117,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkTreeAgreesWithMib(checkPageAgreesWithPrograms(space), first, mibOids);
     checkAnnotationsOfAnyBytes(definition);
     checkAnnotatedCHeader(space, definition);
+    // The page with annotations, once an input: its own bytes for even sizes, else a file that
+    // annotates everything the input places.
+    if (size % 2 == 0) {
+        checkAnnotatedPage(space, definition, definition);
+    } else {
+        PlacedTree placed;
+        FindingSink sink{nullptr, "input.def", 0, 0, false, false};
+        const WalkObserver observer = placedTreeCollector(placed);
+        checkDefinitionText(definition.data(), definition.size(), sink, nullptr, &observer);
+        checkAnnotatedPage(space, definition, annotationsFor(placed));
+    }
     checkLanguageServer(definition, space.definitionPath);
     require(first.console.compare(bannerLength, std::string::npos, model.console) == 0,
             "the console matches the rules", first.console + "\n---- expected:\n" + model.console);

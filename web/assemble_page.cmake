@@ -1,19 +1,23 @@
-# Puts the page together: the template with its style, the worked example, the engine and its
-# worker script, the page's script and the notices of the bundled libraries, in one file.
-# -DTEMPLATE -DSTYLE -DEXAMPLE -DENGINE -DWORKER -DSCRIPT -DNODE_MODULES -DVERSION -DOUTPUT
+# Puts the page together: the template with its style, the worked example and its annotations, the
+# engine and its worker script, the page's script and the notices of the bundled libraries, in one
+# file.
+# -DTEMPLATE -DSTYLE -DEXAMPLE -DANNOTATIONS -DENGINE -DWORKER -DSCRIPT -DNODE_MODULES -DVERSION
+# -DOUTPUT
 cmake_minimum_required(VERSION 3.16)
 
 file(READ ${TEMPLATE} page)
 file(READ ${STYLE} style)
 file(READ ${EXAMPLE} example)
+file(READ ${ANNOTATIONS} annotations)
 file(READ ${ENGINE} engine)
 file(READ ${WORKER} worker)
 file(READ ${SCRIPT} script)
 get_filename_component(example_name ${EXAMPLE} NAME)
+get_filename_component(annotations_name ${ANNOTATIONS} NAME)
 
 # Script text ends at the first "</script" and the parser changes state at "<!--": neither may
 # stand inside an inline script, nor may "-->" inside the closing comment.
-foreach(part engine worker script example)
+foreach(part engine worker script example annotations)
     string(TOLOWER "${${part}}" lowered)
     string(FIND "${lowered}" "</script" closing)
     string(FIND "${lowered}" "<!--" opening)
@@ -22,8 +26,10 @@ foreach(part engine worker script example)
                             "script early")
     endif()
 endforeach()
-string(REPLACE "&" "&amp;" example "${example}")
-string(REPLACE "<" "&lt;" example "${example}")
+foreach(part example annotations)
+    string(REPLACE "&" "&amp;" ${part} "${${part}}")
+    string(REPLACE "<" "&lt;" ${part} "${${part}}")
+endforeach()
 
 # The licence of every package bundled into the page's script: the bundler's own is not bundled.
 file(GLOB notices_found ${NODE_MODULES}/*/LICENSE ${NODE_MODULES}/@*/*/LICENSE)
@@ -42,9 +48,10 @@ endforeach()
 # only the template is searched for markers, never what was put in.
 string(REPLACE "@VERSION@" "${VERSION}" page "${page}")
 string(REPLACE "@EXAMPLE_NAME@" "${example_name}" page "${page}")
+string(REPLACE "@ANNOTATIONS_NAME@" "${annotations_name}" page "${page}")
 set(worker "${engine}\n${worker}")
 set(result "")
-foreach(marker STYLE EXAMPLE WORKER SCRIPT NOTICES)
+foreach(marker STYLE EXAMPLE ANNOTATIONS WORKER SCRIPT NOTICES)
     string(TOLOWER ${marker} part)
     string(FIND "${page}" "@${marker}@" at)
     if(at EQUAL -1)

@@ -31,13 +31,15 @@ int travixConvert(const char* definitions, const char* mib, const char* console)
 }
 
 // travix-check --format=json DEFINITIONS, travix-dump DEFINITIONS and the OID tree, from one
-// walk of the file (page_run.h); each part's exit status and time into REPORT, as JSON:
+// walk of the file (page_run.h), each with --annotations ANNOTATIONS unless that is empty; each
+// part's exit status and time into REPORT, as JSON:
 //   {"check": 0, "dump": 1, "tree": 0, "milliseconds": {"walk": .., "check": .., ...}}
 // 0 when the report is written.
-int travixPage(const char* definitions, const char* findings, const char* checkTrouble,
-               const char* module, const char* dumpTrouble, const char* tree, const char* report) {
-    const PageRun run =
-        runPage(PageFiles{definitions, findings, checkTrouble, module, dumpTrouble, tree});
+int travixPage(const char* definitions, const char* annotations, const char* findings,
+               const char* checkTrouble, const char* module, const char* dumpTrouble,
+               const char* tree, const char* report) {
+    const PageRun run = runPage(
+        PageFiles{definitions, findings, checkTrouble, module, dumpTrouble, tree, annotations});
     const nlohmann::json times{
         {"walk", run.walkMs}, {"check", run.checkMs}, {"dump", run.dumpMs}, {"tree", run.treeMs}};
     const std::string text = nlohmann::json{

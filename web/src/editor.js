@@ -1,5 +1,6 @@
-// The definition file's editor: line numbers, the checker's findings marked on their lines (a
-// gutter sign, the line tinted and the text from the finding's column underlined), search, undo.
+// An editor of one of the files (the definition file, the annotations file): line numbers, the
+// checker's findings marked on their lines (a gutter sign, the line tinted and the text from the
+// finding's column underlined), search, undo.
 import { defaultKeymap, history, historyKeymap, insertNewline } from "@codemirror/commands";
 import { lintGutter, setDiagnostics } from "@codemirror/lint";
 import { highlightSelectionMatches, search, searchKeymap } from "@codemirror/search";
@@ -46,7 +47,7 @@ function placeOfByteColumn(line, column) {
   return line.from + at;
 }
 
-export function createEditor(parent, onChange) {
+export function createEditor(parent, onChange, label, attributes = {}) {
   const view = new EditorView({
     parent,
     state: EditorState.create({
@@ -66,7 +67,12 @@ export function createEditor(parent, onChange) {
         // Enter starts a bare line: blanks at a line's start are the file's, never the editor's.
         // Tab is left to move the focus on, so the keyboard can leave the editor.
         keymap.of([{ key: "Enter", run: insertNewline }, ...defaultKeymap, ...historyKeymap, ...searchKeymap]),
-        EditorView.contentAttributes.of({ "aria-label": "Definition file" }),
+        EditorView.contentAttributes.of({ "aria-label": label, ...attributes }),
+        // A file dropped on an editor is opened by the page, as one dropped anywhere else; the
+        // editor would add its text where it fell.
+        EditorView.domEventHandlers({
+          drop: (event) => Boolean(event.dataTransfer && event.dataTransfer.files.length > 0),
+        }),
         darkTheme.of(EditorView.darkTheme.of(prefersDark ? prefersDark.matches : false)),
         EditorView.updateListener.of((update) => {
           if (update.docChanged) onChange();

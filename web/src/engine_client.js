@@ -50,9 +50,12 @@ export function createEngineClient(workerSource, onResult, onFailure) {
     waiting = null;
     running.sentAt = performance.now();
     const bytes = running.bytes.slice().buffer;
+    const annotations = running.annotations
+      ? { name: running.annotations.name, bytes: running.annotations.bytes.slice().buffer }
+      : null;
     worker.postMessage(
-      { id: running.id, name: running.name, mibName: running.mibName, bytes, modified: running.modified },
-      [bytes],
+      { id: running.id, name: running.name, mibName: running.mibName, bytes, modified: running.modified, annotations },
+      annotations ? [bytes, annotations.bytes] : [bytes],
     );
     watchdog = setTimeout(
       () => fail("travix did not finish within " + RunTimeLimitMs / 1000 + " seconds on this input, so the page stopped it."),
@@ -62,8 +65,8 @@ export function createEngineClient(workerSource, onResult, onFailure) {
 
   start();
   return {
-    // Runs the programs on `bytes` (a Uint8Array) named `name`; only the latest request waiting
-    // is kept.
+    // Runs the programs on `bytes` (a Uint8Array) named `name`, with `annotations` ({ name,
+    // bytes }, or null for none); only the latest request waiting is kept.
     submit(request) {
       waiting = { ...request, id: nextId++ };
       sendNext();

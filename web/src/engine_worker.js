@@ -1,11 +1,12 @@
 // Runs in the page's worker, after the engine's own script (which defines createTravixEngine):
 // each message is one definition file, given to travix, then walked once for travix-check,
-// travix-dump and the tree listing, in a file system that lives in memory and is emptied after
-// each run.
+// travix-dump and the tree listing, with its annotations file when there is one, in a file system
+// that lives in memory and is emptied after each run.
 
 const engineReady = createTravixEngine().then((engine) => {
   engine.FS.mkdir("/in");
   engine.FS.mkdir("/out");
+  engine.FS.mkdir("/annotations");
   engine.FS.chdir("/in");
   return engine;
 });
@@ -39,19 +40,37 @@ function run(engine, name, argumentPaths) {
   return { status, milliseconds: performance.now() - started };
 }
 
+// The annotations file beside the definition file, under its own name, as the programs are given
+// it on the command line; in a folder of its own where that name is the definition file's or the
+// MIB's (which travix writes first). The path given to the programs, or null for none.
+function writeAnnotations(engine, request) {
+  const { annotations } = request;
+  if (!annotations) return null;
+  const apart = annotations.name === request.name || annotations.name === request.mibName;
+  // "-" as "./-", as the engine gives it, so that the findings name it as it was given.
+  const path = apart ? "/annotations/" + annotations.name : annotations.name === "-" ? "./-" : annotations.name;
+  engine.FS.writeFile(path, new Uint8Array(annotations.bytes));
+  return path;
+}
+
+function emptyAll(engine) {
+  for (const folder of ["/in", "/out", "/annotations"]) removeAll(engine, folder);
+}
+
 async function convertAll(request) {
   const engine = await engineReady;
   const { name, mibName, bytes, modified } = request;
-  removeAll(engine, "/in");
-  removeAll(engine, "/out");
+  emptyAll(engine);
   engine.FS.writeFile(name, new Uint8Array(bytes));
   // travix-dump dates the module by the file's time of change, as it does on disk.
   engine.FS.utime(name, modified, modified);
+  const annotationsPath = writeAnnotations(engine, request);
 
   const convert = run(engine, "travixConvert", [name, mibName, "/out/console.txt"]);
   // travix-check's findings, travix-dump's module or refusal and the tree, from one walk.
   const page = run(engine, "travixPage", [
     name,
+    annotationsPath || "",
     "/out/findings.json",
     "/out/check.txt",
     "/out/module.txt",
@@ -67,6 +86,8 @@ async function convertAll(request) {
 
   const result = {
     id: request.id,
+    // As the findings name the annotations file: which of them are its.
+    annotationsPath,
     convert: {
       ...convert,
       console: readBytes(engine, "/out/console.txt"),
@@ -85,8 +106,7 @@ async function convertAll(request) {
     },
     tree: { ...part("tree"), listing: readText(engine, "/out/tree.json") },
   };
-  removeAll(engine, "/in");
-  removeAll(engine, "/out");
+  emptyAll(engine);
   return result;
 }
 

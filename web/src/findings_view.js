@@ -1,4 +1,5 @@
-// The checker's findings as a list beside the editor; choosing one goes to its place.
+// The checker's findings as a list beside the editors, the definition file's first, then the
+// annotations file's, each named by its file; choosing one goes to its place in its editor.
 
 function plural(count, word) {
   return count + " " + word + (count === 1 ? "" : "s");
@@ -7,11 +8,12 @@ function plural(count, word) {
 export function createFindingsView(list, summary, goToPlace) {
   list.addEventListener("click", (event) => {
     const button = event.target.closest("button[data-line]");
-    if (button) goToPlace(Number(button.dataset.line), Number(button.dataset.column));
+    if (button) goToPlace(button.dataset.file, Number(button.dataset.line), Number(button.dataset.column));
   });
   return {
-    // `findings`: travix-check's JSON findings; `trouble`: what it said besides (a file it could
-    // not read), shown as it stands.
+    // `findings`: travix-check's JSON findings, each with `editor` ("definitions" or
+    // "annotations") added; `trouble`: what it said besides (a file it could not read), shown as
+    // it stands.
     show(findings, trouble) {
       const errors = findings.filter((finding) => finding.severity === "error").length;
       summary.textContent =
@@ -27,9 +29,12 @@ export function createFindingsView(list, summary, goToPlace) {
         button.dataset.line = String(finding.line);
         button.dataset.column = String(finding.column);
         button.dataset.severity = finding.severity;
+        button.dataset.file = finding.editor;
         const place = document.createElement("span");
         place.className = "finding-place";
-        place.textContent = finding.line + ":" + finding.column;
+        // The annotations file's findings are named by it; the definition file's need no name.
+        place.textContent =
+          (finding.editor === "annotations" ? finding.file + ":" : "") + finding.line + ":" + finding.column;
         const severity = document.createElement("span");
         severity.className = "finding-severity";
         severity.textContent = finding.severity;

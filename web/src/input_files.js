@@ -1,4 +1,5 @@
-// What the page accepts as a definition file, and how it names the files the programs see.
+// What the page accepts as a definition file or an annotations file, and how it names the files
+// the programs see.
 
 export const MaxInputBytes = 8 * 1024 * 1024;
 
@@ -15,16 +16,28 @@ export function mibNameFor(name) {
   return mib === name ? name + ".mib" : mib;
 }
 
+// The name typed annotations take: the definition file's, its extension replaced by .toml.
+export function annotationsNameFor(name) {
+  const dot = name.lastIndexOf(".");
+  const toml = (dot > 0 ? name.slice(0, dot) : name) + ".toml";
+  return toml === name ? name + ".toml" : toml;
+}
+
 export function describeSize(bytes) {
   if (bytes < 1024) return bytes + " bytes";
   if (bytes < 1024 * 1024) return (bytes / 1024).toFixed(1) + " KB";
   return (bytes / (1024 * 1024)).toFixed(1) + " MB";
 }
 
+// An annotations file is TOML; any other file dropped or opened is taken as a definition file.
+export function isAnnotationsName(name) {
+  return /\.toml$/i.test(name);
+}
+
 // What the page says of `what` (a file's name, or "The text") when it is over MaxInputBytes.
-export function tooLarge(what, bytes) {
+export function tooLarge(what, bytes, kind = "definition files") {
   return (
-    what + " is " + describeSize(bytes) + "; the page takes definition files up to " +
+    what + " is " + describeSize(bytes) + "; the page takes " + kind + " up to " +
     describeSize(MaxInputBytes) + ". Convert larger files with the travix programs."
   );
 }
@@ -43,9 +56,9 @@ export function textTrouble(bytes) {
 }
 
 // Reads a File the user chose or dropped: { name, bytes, modified } or { refused: message }.
-export async function readChosenFile(file) {
+export async function readChosenFile(file, kind) {
   const name = definitionName(file.name);
-  if (file.size > MaxInputBytes) return { refused: tooLarge(name, file.size) };
+  if (file.size > MaxInputBytes) return { refused: tooLarge(name, file.size, kind) };
   try {
     const bytes = new Uint8Array(await file.arrayBuffer());
     const modified = Number.isFinite(file.lastModified) ? file.lastModified : Date.now();

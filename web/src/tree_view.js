@@ -1,7 +1,8 @@
 // The OID tree: nodes and objects with their arcs, types and OIDs, opened and closed by mouse or
 // keyboard; children are drawn when their node is first opened, so large trees stay quick. Beside
 // an object's arc stands the number its record ends with, which users take for the arc: travix
-// reads it and does not use it.
+// reads it and does not use it. Under an annotated object stands what the strict module says of it
+// (its SYNTAX, access, units and description); under a described node, its description.
 
 const OpenAllLimit = 600; // trees up to this many items start fully open
 const MatchLimit = 200;
@@ -17,8 +18,8 @@ export function createTreeView(elements, callbacks) {
   let rows = []; // the row drawn for each item, once drawn
 
   function describe(index) {
-    const [, line, letter, syntax, name, oid, number] = items[index];
-    return { line, letter, syntax, name, oid, number, object: letter !== "" };
+    const [, line, letter, syntax, name, oid, number, annotated] = items[index];
+    return { line, letter, syntax, name, oid, number, annotated, object: letter !== "" };
   }
 
   function makeRow(index) {
@@ -63,6 +64,7 @@ export function createTreeView(elements, callbacks) {
     oid.className = "tree-oid";
     oid.textContent = item.oid;
     row.append(oid);
+    if (item.annotated) row.append(...annotatedParts(item.annotated));
     li.append(row);
     if (children[index].length > 0) {
       li.setAttribute("aria-expanded", "false");
@@ -70,6 +72,35 @@ export function createTreeView(elements, callbacks) {
     }
     rows[index] = li;
     return li;
+  }
+
+  // The annotations file's words, each part its own element so that it reads (and is found) alone.
+  function annotatedParts(annotated) {
+    const parts = [];
+    if (annotated.syntax !== undefined) {
+      const clauses = document.createElement("span");
+      clauses.className = "tree-annotated";
+      clauses.title = "What the strict module says of it, from the annotations file";
+      for (const [key, text] of [
+        ["syntax", annotated.syntax],
+        ["access", annotated.access],
+        ["units", annotated.units],
+      ]) {
+        if (text === undefined) continue;
+        const part = document.createElement("span");
+        part.className = "tree-annotated-" + key;
+        part.textContent = key === "units" ? "units " + text : text;
+        clauses.append(part);
+      }
+      parts.push(clauses);
+    }
+    if (annotated.description !== undefined) {
+      const description = document.createElement("span");
+      description.className = "tree-description";
+      description.textContent = annotated.description;
+      parts.push(description);
+    }
+    return parts;
   }
 
   function drawChildren(li) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """travix.html in Firefox ESR, headless, driven through its own remote protocol (Marionette), with
 the page opened from disk: every example and proof file dropped on it converts, checks and dumps
-to the bytes the native programs write, as in Chromium (page_test.py holds the comparisons).
+to the bytes the native programs write, as in Chromium (page_test.py holds the comparisons); so
+does the worked example with its annotations file, whose clauses the tree shows.
 
     firefox_test.py --page travix.html --native BUILD_DIR --firefox PATH --source SOURCE_DIR
 """
@@ -144,6 +145,23 @@ def main():
         page_test.check(rows > 0, "the tree has no row")
         print("%s: %d files dropped, each converted, checked and dumped as the native programs do" % (
             version, len(files)))
+
+        # The worked example with its annotations, dropped together: travix-dump --annotations's
+        # module, and the tree with the annotated clauses.
+        definition = (source / "examples" / "router.def").read_bytes()
+        toml = (source / "examples" / "router.toml").read_bytes()
+        page.drop_files([("router.def", definition), ("router.toml", toml)], modified_ms)
+        page_test.check(page.annotations() == ("router.toml", toml), "router.toml was not taken as the annotations")
+        expected = page_test.compare_with_native(page, native, "router.def", definition, modified_ms,
+                                                 "router.def with router.toml")
+        page_test.check(expected["dump_status"] == 0, "travix-dump refuses router.def with router.toml")
+        syntax = page.script("""
+            const row = document.querySelector("#tree .tree-row[data-oid='1.3.6.1.4.1.555.5.2.7.1.1']");
+            const shown = row && row.querySelector(".tree-annotated-syntax");
+            return shown ? shown.textContent : null;
+        """)
+        page_test.check(syntax == "DisplayString (SIZE (0..255))", "sys-name's annotated syntax is shown as %r" % syntax)
+        print("router.def with router.toml: travix-dump --annotations's module, and the annotated tree")
     finally:
         page.close()
     if page_test.failures:

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """travix.html in a real browser: headless Chromium, driven by Selenium, with the page opened from
-disk. What the page shows is held to what the native programs write for the same bytes: the MIB
-and the console byte for byte, travix-check's findings line for line, travix-dump's module or its
-refusal, and the tree's nodes and objects with their OIDs against the MIB travix wrote. Every test
-also asserts that the page asked for nothing but its own file.
+disk. What the page shows is held to what the native programs write for the same bytes (and the
+same annotations file, when the page has one): the MIB and the console byte for byte,
+travix-check's findings line for line, travix-dump's module or its refusal, and the tree's nodes
+and objects with their OIDs against the MIB travix wrote. Every test also asserts that the page
+asked for nothing but its own file.
 
     page_test.py --page travix.html --native BUILD_DIR --chromium PATH --chromedriver PATH
                  --source SOURCE_DIR --only TEST
@@ -18,6 +19,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import tomllib
 from pathlib import Path
 
 from selenium import webdriver
@@ -69,21 +71,26 @@ class Native:
         return subprocess.run([str(self.folder / program)] + arguments, cwd=cwd, env=environment,
                               capture_output=True, timeout=PROGRAM_TIME_LIMIT)
 
-    def everything(self, name, data, modified_ms):
-        """What travix, travix-check and travix-dump make of `data` named `name`."""
+    def everything(self, name, data, modified_ms, annotations=None):
+        """What travix, travix-check and travix-dump make of `data` named `name`, with the
+        annotations file `annotations` (NAME, BYTES) when given."""
         with tempfile.TemporaryDirectory() as folder:
             definition = Path(folder) / name
             definition.write_bytes(data)
             seconds = modified_ms / 1000
             os.utime(definition, (seconds, seconds))
+            annotated = []
+            if annotations:
+                (Path(folder) / annotations[0]).write_bytes(annotations[1])
+                annotated = ["--annotations", "./-" if annotations[0] == "-" else annotations[0]]
             mib_name = mib_name_for(name)
             travix = self.run("travix", [name, mib_name], folder)
             mib_path = Path(folder) / mib_name
             mib = mib_path.read_bytes() if mib_path.exists() else b""
             # After "--", and "-" as a path, so that every name is read as a file's.
             operand = "./-" if name == "-" else name
-            check_run = self.run("travix-check", ["--format=json", "--", operand], folder)
-            dump = self.run("travix-dump", ["--", operand], folder)
+            check_run = self.run("travix-check", ["--format=json"] + annotated + ["--", operand], folder)
+            dump = self.run("travix-dump", annotated + ["--", operand], folder)
             return {
                 "console": travix.stdout,
                 "mib": mib,
@@ -189,15 +196,34 @@ class Page:
 
     def drop(self, name, data, modified_ms):
         """Drops a file on the page as a user would, and waits for its result."""
+        self.drop_files([(name, data)], modified_ms)
+
+    def drop_files(self, files, modified_ms, target="body"):
+        """Drops files [(NAME, BYTES), ...] together on `target` (a CSS selector), and waits for
+        the result."""
         before = self.runs()
         self.script("""
-            const bytes = Uint8Array.from(atob(arguments[1]), (c) => c.charCodeAt(0));
-            const file = new File([bytes], arguments[0], { lastModified: arguments[2] });
             const transfer = new DataTransfer();
-            transfer.items.add(file);
-            document.body.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));
-        """, name, base64.b64encode(data).decode("ascii"), modified_ms)
+            for (const [name, encoded] of arguments[0]) {
+                const bytes = Uint8Array.from(atob(encoded), (c) => c.charCodeAt(0));
+                transfer.items.add(new File([bytes], name, { lastModified: arguments[1] }));
+            }
+            document.querySelector(arguments[2]).dispatchEvent(
+                new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));
+        """, [[name, base64.b64encode(data).decode("ascii")] for name, data in files], modified_ms, target)
         self.wait_for_runs(before + 1)
+
+    def annotations(self):
+        """The annotations file the programs were given in the last run: (NAME, BYTES), or None."""
+        given = self.script("""
+            const given = window.travixPage.lastAnnotations;
+            if (!given) return null;
+            let text = "";
+            for (let at = 0; at < given.bytes.length; at += 0x8000)
+                text += String.fromCharCode.apply(null, given.bytes.subarray(at, at + 0x8000));
+            return [given.name, btoa(text)];
+        """)
+        return (given[0], base64.b64decode(given[1])) if given else None
 
     def output(self, which):
         encoded = self.script("""
@@ -213,16 +239,17 @@ class Page:
         return self.script("""
             return [...document.querySelectorAll("#findings button.finding")].map((b) => ({
                 line: Number(b.dataset.line), column: Number(b.dataset.column),
-                severity: b.dataset.severity,
+                severity: b.dataset.severity, file: b.dataset.file,
                 message: b.querySelector(".finding-message").textContent }));
         """)
 
-    def marked_lines(self):
-        """The editor lines drawn with a finding's mark: {line: severity}."""
+    def marked_lines(self, editor="#editor"):
+        """The lines of an editor (#editor, #annotations-editor) drawn with a finding's mark:
+        {line: severity}."""
         return {int(line): severity for line, severity in self.script("""
-            return [...document.querySelectorAll(".cm-line[data-finding-line]")].map((l) =>
+            return [...document.querySelectorAll(arguments[0] + " .cm-line[data-finding-line]")].map((l) =>
                 [l.dataset.findingLine, l.dataset.findingSeverity]);
-        """)}
+        """, editor)}
 
     def notice(self):
         return self.script("""
@@ -247,8 +274,10 @@ def definition_files(source):
 
 
 def compare_with_native(page, native, name, data, modified_ms, what):
-    """The page's MIB, console, findings and strict module against the native programs'."""
-    expected = native.everything(name, data, modified_ms)
+    """The page's MIB, console, findings and strict module against the native programs', given
+    the annotations file the page gave its programs, if any."""
+    annotations = page.annotations()
+    expected = native.everything(name, data, modified_ms, annotations)
     mib = page.output("mib")
     check(mib == expected["mib"], "%s: the MIB differs from travix's: %s" % (what, first_difference(mib, expected["mib"])))
     console = page.output("console")
@@ -260,6 +289,7 @@ def compare_with_native(page, native, name, data, modified_ms, what):
 
     listed = page.findings_listed()
     wanted = [{"line": f["line"], "column": f["column"], "severity": f["severity"],
+               "file": "annotations" if annotations and f["file"] == annotations[0] else "definitions",
                "message": f["message"] + " [" + f["check"] + "]"} for f in expected["findings"]]
     check(listed == wanted, "%s: the findings listed differ from travix-check's:\npage   %s\nnative %s" % (
         what, shorten(json.dumps(listed)), shorten(json.dumps(wanted))))
@@ -432,6 +462,154 @@ def test_page_draws_tree(page, native, source):
               "the match showed %r" % focused.get_attribute("data-oid"))
 
 
+def module_syntaxes(module):
+    """{descriptor: SYNTAX on one line} of every OBJECT-TYPE in a strict module."""
+    found = {}
+    for match in re.finditer(r"^(\w+) OBJECT-TYPE\n    SYNTAX      (.*?)\n    (?=[A-Z])", module.decode(), re.M | re.S):
+        found[match.group(1)] = " ".join(match.group(2).split())
+    return found
+
+
+def annotated_rows(page):
+    """{OID: what the tree shows under it} for every row with annotations."""
+    page.driver.find_element(By.ID, "tab-tree").click()
+    page.driver.find_element(By.ID, "tree-open-all").click()
+    return page.script("""
+        const part = (row, name) => {
+            const element = row.querySelector(":scope > .tree-" + name);
+            return element ? element.textContent : null;
+        };
+        const shown = {};
+        for (const row of document.querySelectorAll("#tree .tree-row")) {
+            const item = { description: part(row, "description") };
+            for (const key of ["syntax", "access", "units"]) item[key] = part(row, "annotated > .tree-annotated-" + key);
+            if (Object.values(item).some((value) => value !== null)) shown[row.dataset.oid] = item;
+        }
+        return shown;
+    """)
+
+
+def test_page_edits_annotations(page, native, source):
+    """The annotations file in its own editor: the page opens with the worked example and its
+    annotations, which give travix-dump --annotations's module; the tree shows each annotated
+    object's SYNTAX, access, units and description as that module has them; a mistake typed into
+    the TOML is marked on its line in that editor, and listed; clearing the editor gives the
+    module without annotations."""
+    definition = (source / "examples" / "router.def").read_bytes()
+    toml = (source / "examples" / "router.toml").read_bytes()
+    modified_ms = 1765584000000
+
+    # The page as it opens: both files of the example, the annotations in their own editor.
+    opened = page.script("return window.travixPage.annotationsEditor.state.doc.toString()")
+    check(opened.encode() == toml, "the page does not open with examples/router.toml in its annotations editor")
+    check(page.annotations() == ("router.toml", toml), "the page's first run was not given router.toml")
+
+    # Dropped together, as a user drops the two files of a device.
+    page.drop_files([("router.def", definition), ("router.toml", toml)], modified_ms)
+    expected = compare_with_native(page, native, "router.def", definition, modified_ms, "router.def with router.toml")
+    check(expected["dump_status"] == 0 and b'UNITS       "centiseconds"' in expected["module"],
+          "travix-dump --annotations router.toml gives no annotated module: %r" % shorten(expected["dump_trouble"]))
+
+    # The tree: each annotated object with the strict module's SYNTAX, its access, units and
+    # description, as travix-dump's JSON gives them for the same OID; a described node with its
+    # description; nothing under the others.
+    with tempfile.TemporaryDirectory() as folder:
+        (Path(folder) / "router.def").write_bytes(definition)
+        (Path(folder) / "router.toml").write_bytes(toml)
+        described = json.loads(native.run("travix-dump", ["-f", "json", "--annotations", "router.toml",
+                                                          "router.def"], folder).stdout)
+    syntaxes = module_syntaxes(expected["module"])
+    by_oid = {item["oid"]: (name, item) for name, item in described.items() if isinstance(item, dict) and "oid" in item}
+    annotations = tomllib.loads(toml.decode())
+    shown = annotated_rows(page)
+    wanted = {}
+    for path in list(annotations["objects"]) + list(annotations["nodes"]):
+        row = page.script("""
+            return [...document.querySelectorAll("#tree .tree-row")].filter((row) =>
+                row.dataset.name === arguments[0]).map((row) => row.dataset.oid);
+        """, path.replace(".", "-").replace("_", "-"))
+        if not check(len(row) == 1, "%s: %d rows in the tree" % (path, len(row))):
+            continue
+        name, item = by_oid[row[0]]
+        if path in annotations["objects"]:
+            wanted[row[0]] = {"syntax": syntaxes[name], "access": item["maxaccess"],
+                              "units": "units " + item["units"] if "units" in item else None,
+                              "description": item["description"]}
+        else:
+            wanted[row[0]] = {"syntax": None, "access": None, "units": None, "description": item["description"]}
+    check(shown == wanted, "the tree's annotations differ from travix-dump's:\npage   %s\nnative %s" % (
+        shorten(json.dumps(shown, sort_keys=True), 2000), shorten(json.dumps(wanted, sort_keys=True), 2000)))
+    check(shown.get("1.3.6.1.4.1.555.5.2.7.1.1", {}).get("syntax") == "DisplayString (SIZE (0..255))" and
+          shown.get("1.3.6.1.4.1.555.5.2.7.1.3", {}).get("units") == "units centiseconds",
+          "sys-name's syntax or sys-uptime's units are not shown: %s" % shorten(json.dumps(shown)))
+    print("%d annotated nodes and objects shown in the tree as travix-dump writes them" % len(shown))
+
+    # A mistake typed into the annotations: a path the definition file lacks, at the end.
+    content = page.driver.find_element(By.CSS_SELECTOR, "#annotations-editor .cm-content")
+    content.click()
+    before = page.runs()
+    content.send_keys(Keys.CONTROL, Keys.END)
+    content.send_keys('\n[objects."sys.nmae"]\ndescription = "Typed with a slip."\n')
+    page.wait_for_runs(before + 1)
+    WebDriverWait(page.driver, PAGE_TIME_LIMIT).until(lambda driver: page.annotations()[1].endswith(b'slip."\n'))
+    typed = page.annotations()
+    check(typed[0] == "router.toml", "the typed annotations are named %r" % typed[0])
+    slip_line = typed[1].decode().split("\n").index('[objects."sys.nmae"]') + 1
+    expected = compare_with_native(page, native, "router.def", definition, modified_ms, "a slip in router.toml")
+    ours = [f for f in expected["findings"] if f["file"] == "router.toml"]
+    check(any(f["line"] == slip_line and f["severity"] == "error" and "sys.name" in f["message"] for f in ours),
+          "travix-check finds no error naming sys.name at line %d: %s" % (slip_line, shorten(json.dumps(ours))))
+    wanted_marks = {}
+    for finding in ours:
+        if wanted_marks.get(finding["line"]) != "error":
+            wanted_marks[finding["line"]] = finding["severity"]
+    check(page.marked_lines("#annotations-editor") == wanted_marks,
+          "the annotations editor marks %s, travix-check: %s" % (page.marked_lines("#annotations-editor"), wanted_marks))
+    definition_marks = {f["line"] for f in expected["findings"] if f["file"] == "router.def"}
+    check(set(page.marked_lines("#editor")) == definition_marks,
+          "the definition editor marks %s, travix-check: %s" % (sorted(page.marked_lines("#editor")), sorted(definition_marks)))
+    check(expected["dump_status"] == 1 and page.output("module") == expected["dump_trouble"],
+          "travix-dump does not refuse the file with the slip as the page shows it")
+    # Choosing the finding puts the cursor on its line, in the annotations editor.
+    button = page.driver.find_element(By.CSS_SELECTOR, "#findings button.finding[data-file=annotations][data-line='%d']" % slip_line)
+    check(button.find_element(By.CSS_SELECTOR, ".finding-place").text.startswith("router.toml:%d:" % slip_line),
+          "the finding is not named by the annotations file")
+    button.click()
+    cursor = page.script(
+        "const view = window.travixPage.annotationsEditor;"
+        "return [view.hasFocus, view.state.doc.lineAt(view.state.selection.main.head).number];")
+    check(cursor == [True, slip_line], "choosing the finding gave %s, not the annotations editor at line %d" % (cursor, slip_line))
+
+    # Cleared: no annotations, the module travix-dump writes without them, no annotated row.
+    before = page.runs()
+    page.driver.find_element(By.ID, "annotations-clear").click()
+    page.wait_for_runs(before + 1)
+    check(page.annotations() is None, "the cleared editor still gives an annotations file")
+    expected = compare_with_native(page, native, "router.def", definition, modified_ms, "router.def without annotations")
+    check(expected["dump_status"] == 0 and b"UNITS" not in expected["module"], "the module without annotations has UNITS")
+    check(annotated_rows(page) == {}, "the tree still shows annotations")
+    check(page.marked_lines("#annotations-editor") == {}, "the cleared editor still marks lines")
+
+    # A .toml file dropped alone is the annotations of the definition file the page holds; a
+    # definition file dropped alone keeps the annotations the user gave.
+    page.drop("router.toml", toml, modified_ms)
+    compare_with_native(page, native, "router.def", definition, modified_ms, "router.toml dropped alone")
+    check(page.annotations() == ("router.toml", toml), "router.toml dropped alone was not taken as the annotations")
+    page.drop("router.def", definition, modified_ms)
+    check(page.annotations() == ("router.toml", toml), "a definition file dropped after router.toml lost it")
+    # Any file dropped on the annotations editor is the annotations file, its text the file's
+    # alone (the editor does not add it where it fell as well).
+    page.drop_files([("acme-notes.txt", toml)], modified_ms, target="#annotations-editor .cm-content")
+    check(page.annotations() == ("acme-notes.txt", toml), "a file dropped on the annotations editor gave %r" % (
+        page.annotations(),))
+    time.sleep(0.3)  # time for the editor's own reading of a dropped file, were it to do one
+    text = page.script("return window.travixPage.annotationsEditor.state.doc.toString()")
+    check(text.encode() == toml, "the annotations editor holds %d bytes after the drop, not the file's %d" % (
+        len(text.encode()), len(toml)))
+    check(page.script("return window.travixPage.editor.state.doc.toString()").encode() == definition,
+          "a file dropped on the annotations editor changed the definition editor")
+
+
 def test_page_tree_cut_short(page, native, source):
     """A blank line after the header ends travix's run there: the tree holds what travix's MIB
     holds, and says it is cut short at that line and how many placed after it are left out."""
@@ -500,7 +678,11 @@ def generated_definitions(records):
 
 def test_page_large_paste(page, native, source):
     """A paste of over a million characters (20,000 records): the page keeps answering while the
-    worker runs, and shows the result travix gives."""
+    worker runs, and shows the result travix gives. The example's annotations are cleared first:
+    they name none of the pasted paths, and travix-dump would refuse the file for them."""
+    before = page.runs()
+    page.driver.find_element(By.ID, "annotations-clear").click()
+    page.wait_for_runs(before + 1)
     text = generated_definitions(20000)
     check(len(text) >= 1000000, "the pasted text has only %d characters" % len(text))
     outcome = page.async_script("""
