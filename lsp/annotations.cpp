@@ -3,6 +3,7 @@
 #include "../check/annotation_findings.h"
 #include "document_uri.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -89,8 +90,8 @@ SourcePlace bytePlace(const std::string& text, const std::vector<std::size_t>& t
     std::size_t at = travixLines[static_cast<std::size_t>(place.line - 1)];
     const std::size_t lineStart = at;
     // A character starts at each byte that does not continue a UTF-8 sequence.
-    for (std::uint64_t characters = 1; characters < place.column && at < text.size() &&
-                                       text[at] != '\n';) {
+    for (std::uint64_t characters = 1;
+         characters < place.column && at < text.size() && text[at] != '\n';) {
         ++at;
         if (at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80)
             ++characters;
@@ -162,8 +163,11 @@ Json recordOfTable(DocumentStore& store, Document& annotations, TextPosition pos
         std::size_t start = offsetOfPlace(view, entryPlace(entry));
         while (start < definitions->text.size() && definitions->text[start] == '.')
             ++start;
-        return Json{{"uri", definitions->uri},
-                    {"range", byteRange(view, start, wordEnd(definitions->text, start))}};
+        // A node's path is the start of its record's path.
+        std::size_t end = wordEnd(definitions->text, start);
+        if (!object)
+            end = std::min(end, start + path.size());
+        return Json{{"uri", definitions->uri}, {"range", byteRange(view, start, end)}};
     }
     return Json();
 }

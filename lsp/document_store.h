@@ -39,7 +39,7 @@ struct DocumentAnalysis {
 struct Document {
     std::string uri;
     bool annotationsFile = false; // an annotations file (TOML), not a definition file
-    std::string path; // what findings call the file
+    std::string path;             // what findings call the file
     std::string text;
     std::int64_t version = 0;
     std::uint64_t edits = 0;                         // counts every change to `text`

@@ -209,8 +209,7 @@ Reply runFeature(Server& server, const FeatureRequest& request, const Json& para
         // Of an annotations file only its tables' way back to their records is answered.
         if (std::string_view(request.method) != "textDocument/definition")
             return success(Json());
-        return success(
-            recordOfTable(server.documents, document, target.position, server.encoding));
+        return success(recordOfTable(server.documents, document, target.position, server.encoding));
     }
     const DocumentView view{document, analysisOf(document, server.documents), server.encoding};
     bool valid = true;
@@ -332,8 +331,7 @@ void handleNotification(Server& server, const std::string& method, const Json& p
         const Document* opened = requestDocument(server.documents, params);
         if (taken && opened != nullptr && opened->annotationsFile)
             annotationsChanged(server, opened->path);
-    }
-    else if (method == "textDocument/didChange")
+    } else if (method == "textDocument/didChange")
         taken = didChange(server, params);
     else if (method == "textDocument/didClose")
         taken = didClose(server, params, out);
@@ -359,9 +357,9 @@ void publishAnnotations(Server& server, Document& document, const DocumentAnalys
         return;
     const DocumentView view{annotations->file, annotations->analysis, server.encoding};
     DiagnosticWords words;
-    out.push_back(publishedDiagnostics(
-        view, server.checksPage, annotations->open ? Json(annotations->file.version) : Json(),
-        words));
+    out.push_back(publishedDiagnostics(view, server.checksPage,
+                                       annotations->open ? Json(annotations->file.version) : Json(),
+                                       words));
 }
 
 } // namespace
