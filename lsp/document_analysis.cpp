@@ -93,8 +93,7 @@ const DocumentAnalysis& analysisOf(Document& document, const DocumentStore& stor
             return *document.analysis;
         }
         AnnotationsSource annotations;
-        const bool annotated =
-            !document.annotationsFile && findAnnotationsSource(document, store, annotations);
+        const bool annotated = findAnnotationsSource(document, store, annotations);
         document.analysis = analyseText(document.text, document.path, document.baseline,
                                         annotated ? &annotations : nullptr);
         document.analysedEdit = document.edits;

@@ -236,6 +236,18 @@ Reply handleRequest(Server& server, const std::string& method, const Json& param
     return failure(MethodNotFound, "unknown method " + method);
 }
 
+// The definition files annotated by the annotations file at `path` are walked and answered anew:
+// their annotations' findings follow its text.
+void annotationsChanged(Server& server, const std::string& path) {
+    for (auto& [uri, document] : server.documents) {
+        if (document.annotationsFile)
+            continue;
+        const std::string annotations = annotationsUriOf(uri);
+        if (!annotations.empty() && pathOfUri(annotations) == path)
+            ++document.edits;
+    }
+}
+
 bool didOpen(Server& server, const Json& params) {
     const Json* item = member(params, "textDocument");
     std::string uri;
@@ -247,19 +259,9 @@ bool didOpen(Server& server, const Json& params) {
     Document& document = openDocument(server.documents, uri, std::move(text), version);
     document.baseline = server.baseline.get();
     document.annotationsFile = isAnnotationsUri(uri);
+    if (document.annotationsFile)
+        annotationsChanged(server, document.path);
     return true;
-}
-
-// The definition files annotated by the annotations file at `path` are walked and answered anew:
-// their annotations' findings follow its text.
-void annotationsChanged(Server& server, const std::string& path) {
-    for (auto& [uri, document] : server.documents) {
-        if (document.annotationsFile)
-            continue;
-        const std::string annotations = annotationsUriOf(uri);
-        if (!annotations.empty() && pathOfUri(annotations) == path)
-            ++document.edits;
-    }
 }
 
 bool didChange(Server& server, const Json& params) {
@@ -326,12 +328,9 @@ void handleNotification(Server& server, const std::string& method, const Json& p
     if (server.phase != ServerPhase::Running)
         return;
     bool taken = true;
-    if (method == "textDocument/didOpen") {
+    if (method == "textDocument/didOpen")
         taken = didOpen(server, params);
-        const Document* opened = requestDocument(server.documents, params);
-        if (taken && opened != nullptr && opened->annotationsFile)
-            annotationsChanged(server, opened->path);
-    } else if (method == "textDocument/didChange")
+    else if (method == "textDocument/didChange")
         taken = didChange(server, params);
     else if (method == "textDocument/didClose")
         taken = didClose(server, params, out);
