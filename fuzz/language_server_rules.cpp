@@ -1,10 +1,14 @@
 // The language server's rules, for the fuzz target: the input's bytes as a client's stream of
 // messages, cut in pieces, get only JSON-RPC messages back; and the input as a definition file
 // opened in an editor gets travix-check's findings as its diagnostics, at their places, answers
-// to every request on any line, and quick fixes that each take a finding away and add none.
+// to every request on any line, and quick fixes that each take a finding away and add none; and
+// the input as the annotations file beside a definition file gets each of its findings as a
+// diagnostic in that file, and answers to requests on both files.
 #include "language_server_rules.h"
 
+#include "../check/annotation_findings.h"
 #include "../check/check_command.h"
+#include "../lsp/document_store.h"
 #include "../lsp/message_framing.h"
 #include "../lsp/server.h"
 
@@ -234,12 +238,64 @@ void checkQuickFix(const std::string& text, const Json& before, const Json& acti
                 action.dump() + "\n" + fixed.dump());
 }
 
+const char* const AnnotationsUri = "file:///fuzz/input.toml";
+
+// A definition file with objects of each base type and nodes, for the input to annotate.
+const std::string AnnotatedDefinitions = "acme = 555\nrouter = 5\nver = 2\nbld = 7\n"
+                                         "sys.name = s, 1\nsys.uptime = q, 2\n"
+                                         "if_table.if_entry.mtu = i, 3\nfan.alarm = c, 4\n";
+
+// The input as the definition file's annotations file, open in the editor: one diagnostic a
+// finding travix-check --annotations gives, in that file, within its text.
+void checkAnnotationsFile(const std::string& text) {
+    Json ignored;
+    Server server = openedWith(AnnotatedDefinitions, ignored);
+    const Json item{
+        {"uri", AnnotationsUri}, {"languageId", "toml"}, {"version", 1}, {"text", text}};
+    const std::vector<Json> sent = handle(server, Json{{"jsonrpc", "2.0"},
+                                                       {"method", "textDocument/didOpen"},
+                                                       {"params", {{"textDocument", item}}}});
+    Json diagnostics;
+    for (const Json& message : sent)
+        if (message.value("method", "") == "textDocument/publishDiagnostics" &&
+            message["params"]["uri"] == AnnotationsUri)
+            diagnostics = message["params"]["diagnostics"];
+    require(diagnostics.is_array(), "an annotations file gets its diagnostics", Json(sent).dump());
+
+    const auto definitions = analyseText(AnnotatedDefinitions, "input.def", nullptr);
+    Annotations annotations;
+    std::vector<AnnotationFinding> findings;
+    readAnnotations(text, annotations, findings);
+    checkAnnotations(annotations, definitions->tree, findings);
+    require(diagnostics.size() == findings.size(),
+            "each finding of the annotations file is one diagnostic in it", diagnostics.dump());
+    const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    for (const Json& diagnostic : diagnostics)
+        require(diagnostic["range"]["start"]["line"].get<std::size_t>() <= lines,
+                "an annotations file's diagnostic is within its text", diagnostic.dump());
+
+    // Back from each table's line to its record, and from each record into its table.
+    for (const auto* tables : {&annotations.objects, &annotations.nodes})
+        for (const auto& [path, table] : *tables)
+            request(server, "textDocument/definition",
+                    Json{{"textDocument", {{"uri", AnnotationsUri}}},
+                         {"position",
+                          {{"line", table.place.line > 0 ? table.place.line - 1 : 0},
+                           {"character", 0}}}});
+    for (int line = 4; line < 8; ++line)
+        for (const char* method : {"textDocument/hover", "textDocument/definition"})
+            request(server, method,
+                    Json{{"textDocument", {{"uri", Uri}}},
+                         {"position", {{"line", line}, {"character", 5}}}});
+}
+
 } // namespace
 
 void checkLanguageServer(const std::string& input, const std::string& definitionPath) {
     readAsMessages(input);
 
     const std::string text = asUtf8(input);
+    checkAnnotationsFile(text);
     Json diagnostics;
     Server server = openedWith(text, diagnostics);
     if (text == input)

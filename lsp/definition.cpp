@@ -1,5 +1,6 @@
 #include "definition.h"
 
+#include "annotations.h"
 #include "record_lookup.h"
 
 namespace {
@@ -68,6 +69,10 @@ Json definitionAt(const DocumentView& view, TextPosition position) {
         if (entryName(entry) != prefix && !(entry.kind == PlacedKind::Object &&
                                             entryName(entry).substr(entry.leadingDots) == prefix))
             continue;
+        // On the record that placed it, the definition is the entry in the annotations file.
+        Json annotation;
+        if (entry.line == line && annotationLocation(view.analysis, at, view.encoding, annotation))
+            return annotation;
         const std::size_t start = offsetOfPlace(view, entryPlace(entry));
         std::size_t nameStart = start;
         while (nameStart < view.document.text.size() && view.document.text[nameStart] == '.')

@@ -2,6 +2,7 @@
 // of that text, made when something asks for it and kept until the text changes again.
 #pragma once
 
+#include "../check/annotations.h"
 #include "../check/definition_check.h"
 #include "../check/placed_tree.h"
 #include "text_positions.h"
@@ -20,6 +21,8 @@ struct Baseline {
     PlacedTree released;
 };
 
+struct AnnotationsView;
+
 // What one walk of a document's text found and placed.
 struct DocumentAnalysis {
     CheckResult result = CheckResult::Read;
@@ -28,11 +31,15 @@ struct DocumentAnalysis {
     PlacedTree tree;
     std::vector<std::size_t> protocolLines; // where each protocol line starts
     std::vector<std::size_t> travixLines;   // where each of travix's lines starts
+    // The annotations file beside a definition file, as it was when the text was walked; null
+    // when there is none.
+    std::unique_ptr<AnnotationsView> annotations;
 };
 
 struct Document {
     std::string uri;
-    std::string path; // what findings call the file
+    bool annotationsFile = false; // an annotations file (TOML), not a definition file
+    std::string path;             // what findings call the file
     std::string text;
     std::int64_t version = 0;
     std::uint64_t edits = 0;                         // counts every change to `text`
@@ -43,6 +50,27 @@ struct Document {
     const Baseline* baseline = nullptr; // the server's, when it holds documents to one
     // The words of the diagnostics last published, kept for the next (diagnostics.h).
     std::unordered_map<std::string, std::string> diagnosticWords;
+    // Where the diagnostics of this definition file's annotations file were last sent; empty when
+    // none were.
+    std::string annotationsPublishedUri;
+};
+
+// A definition file's annotations file as the walk held the definitions to it: its text (the
+// client's, when it has the file open, else the disk's) and what it says, its findings at byte
+// columns in `analysis`, so that the file can be shown and pointed into as a document is.
+struct AnnotationsView {
+    Document file;
+    DocumentAnalysis analysis; // findings and line starts only: the file is not walked
+    Annotations annotations;
+    bool open = false; // the text is the client's
+};
+
+// Where the annotations file of the text a client names `uri` is looked for, and what it holds.
+struct AnnotationsSource {
+    std::string uri;
+    std::string text;
+    std::int64_t version = 0;
+    bool open = false;
 };
 
 using DocumentStore = std::map<std::string, Document>;
@@ -61,9 +89,12 @@ void replaceText(Document& document, TextPosition start, TextPosition end,
 void setText(Document& document, std::string text);
 
 // The walk's view of the document's present text, walking it if it changed since the last walk.
-const DocumentAnalysis& analysisOf(Document& document);
+// A definition file is held to its annotations file, open in `store` or on the disk.
+const DocumentAnalysis& analysisOf(Document& document, const DocumentStore& store);
 
 // The walk's view of `text`, named `path`: what a file with this text would get, held to
-// `baseline` when one is given (a file of another device is not compared, as nothing in it can be).
+// `baseline` when one is given (a file of another device is not compared, as nothing in it can be)
+// and, as travix-check --annotations holds it, to `annotations` when one is given.
 std::unique_ptr<DocumentAnalysis> analyseText(const std::string& text, const std::string& path,
-                                              const Baseline* baseline);
+                                              const Baseline* baseline,
+                                              const AnnotationsSource* annotations = nullptr);

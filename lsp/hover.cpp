@@ -51,11 +51,19 @@ std::string hoverText(const DocumentView& view, std::uint32_t index) {
     if (travixSyntax != nullptr)
         text += ", SYNTAX " + code(syntaxOf(entry.letter));
     RecordAnnotation annotation;
-    if (findAnnotation(view.document, tree, index, annotation)) {
+    if (findAnnotation(view.analysis, index, annotation)) {
         if (!annotation.description.empty())
             text += "\n\n" + annotation.description;
-        if (!annotation.units.empty())
-            text += "\n\nUNITS " + code(annotation.units);
+        std::string clauses;
+        const auto clause = [&clauses](const char* name, const std::string& value) {
+            if (!value.empty())
+                clauses += (clauses.empty() ? "" : ", ") + std::string(name) + " " + code(value);
+        };
+        clause("SYNTAX", annotation.syntax);
+        clause("UNITS", annotation.units);
+        clause("MAX-ACCESS", annotation.access);
+        if (!clauses.empty())
+            text += "\n\nannotations: " + clauses;
     }
     return text;
 }

@@ -2,10 +2,12 @@
 
 #include "../check/baseline_source.h"
 #include "../check/program_info.h"
+#include "annotations.h"
 #include "code_actions.h"
 #include "completion.h"
 #include "definition.h"
 #include "diagnostics.h"
+#include "document_uri.h"
 #include "hover.h"
 #include "protocol.h"
 #include "symbols.h"
@@ -202,7 +204,14 @@ Reply runFeature(Server& server, const FeatureRequest& request, const Json& para
     Reply reply;
     if (!findTarget(server, params, request.needsPosition, target, reply))
         return reply;
-    const DocumentView view{*target.document, analysisOf(*target.document), server.encoding};
+    Document& document = *target.document;
+    if (document.annotationsFile) {
+        // Of an annotations file only its tables' way back to their records is answered.
+        if (std::string_view(request.method) != "textDocument/definition")
+            return success(Json());
+        return success(recordOfTable(server.documents, document, target.position, server.encoding));
+    }
+    const DocumentView view{document, analysisOf(document, server.documents), server.encoding};
     bool valid = true;
     Json result = request.feature(view, params, server, target.position, valid);
     if (!valid)
@@ -227,6 +236,18 @@ Reply handleRequest(Server& server, const std::string& method, const Json& param
     return failure(MethodNotFound, "unknown method " + method);
 }
 
+// The definition files annotated by the annotations file at `path` are walked and answered anew:
+// their annotations' findings follow its text.
+void annotationsChanged(Server& server, const std::string& path) {
+    for (auto& [uri, document] : server.documents) {
+        if (document.annotationsFile)
+            continue;
+        const std::string annotations = annotationsUriOf(uri);
+        if (!annotations.empty() && pathOfUri(annotations) == path)
+            ++document.edits;
+    }
+}
+
 bool didOpen(Server& server, const Json& params) {
     const Json* item = member(params, "textDocument");
     std::string uri;
@@ -235,7 +256,11 @@ bool didOpen(Server& server, const Json& params) {
     if (item == nullptr || !readString(*item, "uri", uri) || !readString(*item, "text", text))
         return false;
     readInteger(*item, "version", version);
-    openDocument(server.documents, uri, std::move(text), version).baseline = server.baseline.get();
+    Document& document = openDocument(server.documents, uri, std::move(text), version);
+    document.baseline = server.baseline.get();
+    document.annotationsFile = isAnnotationsUri(uri);
+    if (document.annotationsFile)
+        annotationsChanged(server, document.path);
     return true;
 }
 
@@ -258,6 +283,8 @@ bool didChange(Server& server, const Json& params) {
             return false;
     }
     readInteger(*member(params, "textDocument"), "version", document->version);
+    if (document->annotationsFile)
+        annotationsChanged(server, document->path);
     return true;
 }
 
@@ -275,9 +302,18 @@ bool didClose(Server& server, const Json& params, std::vector<std::string>& out)
     Document* document = requestDocument(server.documents, params);
     if (document == nullptr)
         return false;
-    // A closed document's diagnostics are cleared, as clients expect of the server.
-    sendDiagnostics(out, document->uri, Json::array(), Json());
+    // A closed document's diagnostics are cleared, as clients expect of the server; an
+    // annotations file's are its definition file's, and kept while that is open.
+    const std::string path = document->path;
+    const bool annotations = document->annotationsFile;
+    if (!annotations)
+        sendDiagnostics(out, document->uri, Json::array(), Json());
+    if (!document->annotationsPublishedUri.empty())
+        sendDiagnostics(out, document->annotationsPublishedUri, Json::array(), Json());
     server.documents.erase(document->uri);
+    // Its definition file is held to the disk's text again.
+    if (annotations)
+        annotationsChanged(server, path);
     return true;
 }
 
@@ -305,6 +341,24 @@ void handleNotification(Server& server, const std::string& method, const Json& p
 
 bool validId(const Json& id) {
     return id.is_number_integer() || id.is_string();
+}
+
+// The findings of the definition file's annotations file, in that file: sent with the definition
+// file's, and cleared where the file they were sent for is gone.
+void publishAnnotations(Server& server, Document& document, const DocumentAnalysis& analysis,
+                        std::vector<std::string>& out) {
+    AnnotationsView* annotations = analysis.annotations.get();
+    const std::string uri = annotations != nullptr ? annotations->file.uri : std::string();
+    if (!document.annotationsPublishedUri.empty() && document.annotationsPublishedUri != uri)
+        sendDiagnostics(out, document.annotationsPublishedUri, Json::array(), Json());
+    document.annotationsPublishedUri = uri;
+    if (annotations == nullptr)
+        return;
+    const DocumentView view{annotations->file, annotations->analysis, server.encoding};
+    DiagnosticWords words;
+    out.push_back(publishedDiagnostics(view, server.checksPage,
+                                       annotations->open ? Json(annotations->file.version) : Json(),
+                                       words));
 }
 
 } // namespace
@@ -354,11 +408,13 @@ void publishChanged(Server& server, std::vector<std::string>& out) {
     if (server.phase != ServerPhase::Running)
         return;
     for (auto& [uri, document] : server.documents) {
-        if (document.publishedEdit == document.edits)
+        if (document.publishedEdit == document.edits || document.annotationsFile)
             continue;
-        const DocumentView view{document, analysisOf(document), server.encoding};
+        const DocumentAnalysis& analysis = analysisOf(document, server.documents);
+        const DocumentView view{document, analysis, server.encoding};
         out.push_back(publishedDiagnostics(view, server.checksPage, Json(document.version),
                                            document.diagnosticWords));
         document.publishedEdit = document.edits;
+        publishAnnotations(server, document, analysis, out);
     }
 }

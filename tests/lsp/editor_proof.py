@@ -2,7 +2,11 @@
 """Real editors against travix-lsp: each definition file is opened in the editor, headless, which
 must show exactly travix-check's findings (--format json) at their lines and columns, hover a
 record and get the OID travix-dump gives it, and, where a quick fix is offered, apply it and leave
-a file travix-check passes. Files whose one finding has a certain fix must be offered one.
+a file travix-check passes. Files whose one finding has a certain fix must be offered one. Where
+an annotations file is beside the definition file (router.toml for router.def) and the editor's
+script takes it (Neovim's), the editor opens it too and must show travix-check --annotations'
+findings in it at their places, the hover the record's description, and go to definition from the
+record to its table.
 
 editor_proof.py EDITOR SCRIPT SERVER CHECK DUMP WORK FILE...   (EDITOR: neovim or emacs)
 """
@@ -11,6 +15,7 @@ import os
 import re
 import subprocess
 import sys
+import tomllib
 
 # Checks whose fix the server offers when it is certain; a file with one such finding and no
 # other must get it.
@@ -34,9 +39,49 @@ def last_record_line(path):
     return 1
 
 
-def run_check(check, path):
-    result = subprocess.run([check, "--format", "json", path], capture_output=True, timeout=60)
+def run_check(check, path, annotations=None):
+    options = ["--annotations", annotations] if annotations else []
+    result = subprocess.run([check, "--format", "json", *options, path], capture_output=True,
+                            timeout=60)
     return result.returncode, json.loads(result.stdout)
+
+
+def annotations_beside(editor, path):
+    """The annotations file beside the definition file, where the editor's proof opens it."""
+    candidate = os.path.splitext(path)[0] + ".toml"
+    return os.path.abspath(candidate) if editor == "neovim" and os.path.exists(candidate) else None
+
+
+def prove_annotations(name, report, check, path, annotations, hover_line):
+    problems = []
+    _, findings = run_check(check, path, annotations)
+    expected = [(f["line"], f["column"], f["check"], f["message"],
+                 1 if f["severity"] == "error" else 2)
+                for f in findings if f["file"] == annotations]
+    shown = [(d["line"], d["column"], d["code"], d["message"], d["severity"])
+             for d in report.get("annotation_diagnostics") or []]
+    if sorted(shown) != sorted(expected):
+        problems.append(f"{name}: in its annotations file the editor shows\n  {shown}\n"
+                        f"where travix-check --annotations finds\n  {expected}")
+    with open(path, "rb") as handle:
+        record = handle.read().split(b"\n")[hover_line - 1].decode(errors="replace")
+    record_path = record.split("=")[0].strip()
+    with open(annotations, "rb") as handle:
+        table = tomllib.load(handle).get("objects", {}).get(record_path)
+    if table is None:
+        return problems
+    description = table.get("description", "")
+    if description not in (report.get("hover") or ""):
+        problems.append(f"{name}: hover on line {hover_line} lacks {description!r}: "
+                        f"{report.get('hover')!r}")
+    with open(annotations, encoding="utf-8") as handle:
+        header = f'[objects."{record_path}"]'
+        table_line = next(number for number, line in enumerate(handle, 1)
+                          if line.strip() == header)
+    if report.get("definition") != {"path": annotations, "line": table_line}:
+        problems.append(f"{name}: definition from line {hover_line} gives "
+                        f"{report.get('definition')}, not {annotations}:{table_line}")
+    return problems
 
 
 def identifiers(dump, path):
@@ -63,6 +108,9 @@ def prove(editor, script, server, check, dump, work, path):
     hover_line = last_record_line(path)
     environment = dict(os.environ, TRAVIX_LSP=server, PROOF_FILE=os.path.abspath(path),
                        PROOF_HOVER_LINE=str(hover_line), PROOF_OUT=out, PROOF_FIXED=fixed)
+    annotations = annotations_beside(editor, path)
+    if annotations:
+        environment["PROOF_ANNOTATIONS"] = annotations
     run = subprocess.run(editor_command(editor, script), env=environment, capture_output=True,
                          timeout=120, cwd=work)
     if not os.path.exists(out):
@@ -92,6 +140,9 @@ def prove(editor, script, server, check, dump, work, path):
         problems.append(f"{name}: hover on line {hover_line} shows no OID: {hover!r}")
     elif known and (not descriptor or known.get(descriptor.group(1)) != oid.group(1)):
         problems.append(f"{name}: hover on line {hover_line} says {hover!r}; travix-dump: {known}")
+
+    if annotations:
+        problems.extend(prove_annotations(name, report, check, path, annotations, hover_line))
 
     fixable = len(expected) == 1 and expected[0][2] in FIXABLE
     if report.get("fixed"):

@@ -3,6 +3,7 @@
 // small definition files.
 #include "check/checks.h"
 #include "lsp/document_store.h"
+#include "lsp/document_uri.h"
 #include "lsp/server.h"
 
 #include <nlohmann/json.hpp>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -54,9 +56,26 @@ struct Session {
                Json{{"textDocument",
                      {{"uri", Uri}, {"languageId", "travix"}, {"version", 1}, {"text", text}}}});
     }
-    Json at(int line, int character) const {
-        return Json{{"textDocument", {{"uri", Uri}}},
+    Json at(int line, int character, const std::string& uri = Uri) const {
+        return Json{{"textDocument", {{"uri", uri}}},
                     {"position", {{"line", line}, {"character", character}}}};
+    }
+    void open(const std::string& uri, const std::string& text) {
+        notify("textDocument/didOpen",
+               Json{{"textDocument",
+                     {{"uri", uri}, {"languageId", "toml"}, {"version", 1}, {"text", text}}}});
+    }
+    void replaceAll(const std::string& uri, int version, const std::string& text) {
+        notify("textDocument/didChange",
+               Json{{"textDocument", {{"uri", uri}, {"version", version}}},
+                    {"contentChanges", Json::array({Json{{"text", text}}})}});
+    }
+    // The diagnostics published for each URI.
+    std::map<std::string, Json> diagnosticsByUri() {
+        std::map<std::string, Json> byUri;
+        for (const Json& message : publish())
+            byUri[message["params"]["uri"]] = message["params"]["diagnostics"];
+        return byUri;
     }
     // The result of the one reply a request gets.
     Json result(int id, const char* method, Json params) {
@@ -461,6 +480,148 @@ TEST(LanguageServer, ABaselineHoldsTheDocumentToItsReleasedOids) {
                                            {"initializationOptions", {{"baseline", "-"}}}})),
               -32602);
     std::remove(released.c_str());
+}
+
+// The annotations file beside the definition file, by its name: router.toml for router.def.
+const char* const AnnotationsUri = "file:///work/defs/router.toml";
+
+const std::string AnnotatedRecords = "sys.name = s, 1\nsys.state = i, 2\n";
+
+// A label in two bytes before a finding on its line: the reader counts characters, the
+// protocol UTF-16 units or bytes.
+const std::string FaultyAnnotations = "[objects.\"sys.name\"]\n"
+                                      "description = \"The name.\"\n"
+                                      "units = \"chars\"\n"
+                                      "\n"
+                                      "[objects.\"sys.state\"]\n"
+                                      "enum = { \"\xc3\xa9\" = 1, up = \"x\" }\n"
+                                      "[objects.\"sys.nme\"]\n"
+                                      "description = \"x\"\n";
+
+struct Place {
+    const char* code;
+    int line;
+    int character;
+};
+
+void expectPlaces(const Json& diagnostics, const std::vector<Place>& places) {
+    ASSERT_EQ(diagnostics.size(), places.size()) << diagnostics;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const Json& d = diagnostics[i];
+        EXPECT_EQ(d["code"], places[i].code) << d;
+        EXPECT_EQ(d["codeDescription"]["href"], std::string(Page) + "#" + places[i].code) << d;
+        EXPECT_EQ(d["severity"], 1) << d;
+        EXPECT_EQ(d["range"]["start"],
+                  (Json{{"line", places[i].line}, {"character", places[i].character}}))
+            << d;
+    }
+}
+
+// travix-check --annotations' findings, in the annotations file, at its places (travix-check
+// says 6:24 and 7:10), and sent anew when either file changes.
+TEST(LanguageServer, TheAnnotationsFindingsShowInTheirFileWhenEitherChanges) {
+    for (const bool utf8 : {false, true}) {
+        Session session;
+        session.start(Header + AnnotatedRecords, utf8);
+        session.open(AnnotationsUri, FaultyAnnotations);
+        std::map<std::string, Json> sent = session.diagnosticsByUri();
+        ASSERT_EQ(sent.size(), 2u);
+        EXPECT_EQ(sent[Uri], Json::array());
+        expectPlaces(sent[AnnotationsUri],
+                     {{"annotation-value", 5, utf8 ? 24 : 23}, {"annotation-path", 6, 9}});
+
+        // Fixed in the editor, not yet saved: the client's text wins.
+        std::string fixed = FaultyAnnotations;
+        fixed.replace(fixed.find("\"\xc3\xa9\" = 1, up = \"x\""), 18, "down = 1, up = 2");
+        fixed.replace(fixed.find("sys.nme"), 7, "sys.name");
+        fixed.erase(fixed.rfind("[objects"));
+        session.replaceAll(AnnotationsUri, 2, fixed);
+        sent = session.diagnosticsByUri();
+        EXPECT_EQ(sent[AnnotationsUri], Json::array());
+        EXPECT_EQ(sent[Uri], Json::array());
+
+        // The definition file loses a record the annotations name.
+        session.replaceAll(Uri, 2, Header + "sys.name = s, 1\n");
+        sent = session.diagnosticsByUri();
+        expectPlaces(sent[AnnotationsUri], {{"annotation-path", 4, 9}});
+
+        // Closed, the file is read from the disk, where it is not: its findings are cleared.
+        session.notify("textDocument/didClose", Json{{"textDocument", {{"uri", AnnotationsUri}}}});
+        sent = session.diagnosticsByUri();
+        EXPECT_EQ(sent[AnnotationsUri], Json::array());
+        EXPECT_EQ(sent.count(Uri), 1u);
+    }
+}
+
+TEST(LanguageServer, HoverAndDefinitionGoBetweenARecordAndItsAnnotations) {
+    Session session;
+    session.start(Header + AnnotatedRecords);
+    session.open(AnnotationsUri, "[nodes.\"sys\"]\ndescription = \"The system.\"\n\n" +
+                                     FaultyAnnotations.substr(0, FaultyAnnotations.find("\n\n")) +
+                                     "\nsyntax = \"DisplayString\"\naccess = \"read-write\"\n");
+    const std::string hover =
+        session.result(2, "textDocument/hover", session.at(4, 6))["contents"]["value"];
+    for (const char* part : {"The name.", "SYNTAX `DisplayString`", "UNITS `chars`",
+                             "MAX-ACCESS `read-write`", "`sysName`"})
+        EXPECT_NE(hover.find(part), std::string::npos) << part << " in " << hover;
+    EXPECT_NE(session.result(3, "textDocument/hover", session.at(4, 1))["contents"]["value"]
+                  .get<std::string>()
+                  .find("The system."),
+              std::string::npos);
+    // No annotation: the record's own hover, nothing more.
+    const std::string plain =
+        session.result(4, "textDocument/hover", session.at(5, 6))["contents"]["value"];
+    EXPECT_EQ(plain.find("annotations"), std::string::npos) << plain;
+
+    // From the record's object and from its node to their tables...
+    const Json object = session.result(5, "textDocument/definition", session.at(4, 6));
+    EXPECT_EQ(object["uri"], AnnotationsUri);
+    EXPECT_EQ(object["range"]["start"], (Json{{"line", 3}, {"character", 9}}));
+    EXPECT_EQ(object["range"]["end"], (Json{{"line", 3}, {"character", 19}}));
+    const Json node = session.result(6, "textDocument/definition", session.at(4, 1));
+    EXPECT_EQ(node["uri"], AnnotationsUri);
+    EXPECT_EQ(node["range"]["start"], (Json{{"line", 0}, {"character", 7}}));
+    // ...where the node was placed earlier, to that record, as before.
+    EXPECT_EQ(session.result(7, "textDocument/definition", session.at(5, 1))["uri"], Uri);
+    // ...and back from each table's header to its record.
+    const Json back =
+        session.result(8, "textDocument/definition", session.at(3, 12, AnnotationsUri));
+    EXPECT_EQ(back["uri"], Uri);
+    EXPECT_EQ(back["range"]["start"], (Json{{"line", 4}, {"character", 0}}));
+    EXPECT_EQ(back["range"]["end"], (Json{{"line", 4}, {"character", 8}}));
+    const Json backToNode =
+        session.result(9, "textDocument/definition", session.at(0, 3, AnnotationsUri));
+    EXPECT_EQ(backToNode["range"]["start"], (Json{{"line", 4}, {"character", 0}}));
+    EXPECT_EQ(backToNode["range"]["end"], (Json{{"line", 4}, {"character", 3}}));
+    // Inside a table, and the requests that do not apply to an annotations file: nothing.
+    EXPECT_EQ(session.result(10, "textDocument/definition", session.at(4, 3, AnnotationsUri)),
+              Json());
+    EXPECT_EQ(session.result(11, "textDocument/hover", session.at(3, 3, AnnotationsUri)), Json());
+}
+
+// Not open in the editor, the annotations file is read from the disk beside the definitions.
+TEST(LanguageServer, TheAnnotationsFileIsFoundOnTheDiskBesideTheDefinitionFile) {
+    const std::string folder = testing::TempDir();
+    const std::string annotations = folder + "lsp-annotated.toml";
+    std::FILE* file = std::fopen(annotations.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(FaultyAnnotations.data(), 1, FaultyAnnotations.size(), file);
+    std::fclose(file);
+
+    Session session;
+    session.request(1, "initialize", Json{{"capabilities", Json::object()}});
+    const std::string uri = uriOfPath(folder + "lsp-annotated.def");
+    session.open(uri, Header + AnnotatedRecords);
+    std::map<std::string, Json> sent = session.diagnosticsByUri();
+    const std::string annotationsUri = uriOfPath(annotations);
+    ASSERT_EQ(sent.count(annotationsUri), 1u);
+    expectPlaces(sent[annotationsUri], {{"annotation-value", 5, 23}, {"annotation-path", 6, 9}});
+    const std::string hover =
+        session.result(2, "textDocument/hover", session.at(4, 6, uri))["contents"]["value"];
+    EXPECT_NE(hover.find("The name."), std::string::npos) << hover;
+    // Closing the definition file clears both files' diagnostics.
+    session.notify("textDocument/didClose", Json{{"textDocument", {{"uri", uri}}}});
+    std::remove(annotations.c_str());
 }
 
 } // namespace
