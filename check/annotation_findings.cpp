@@ -1,6 +1,7 @@
 // The annotations held to the definition file and to SMIv2: paths, syntaxes against type
 // letters, ranges and sizes, named numbers, defaults, texts and revisions.
 #include "annotation_findings.h"
+#include "../mib/ascii_names.h"
 
 #include "../driver/file_names.h"
 #include "name_rules.h"
@@ -65,16 +66,6 @@ void checkWord(Findings& findings, const AnnotatedText& text, const char* key,
     add(findings, MessageId::AnnotationUnknownWord, text.place, key, shown(text.text), list);
 }
 
-bool isLower(char c) {
-    return c >= 'a' && c <= 'z';
-}
-bool isUpper(char c) {
-    return c >= 'A' && c <= 'Z';
-}
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // Letters, digits and single hyphens after a first character `first` allows, not ending in a
 // hyphen, 64 characters at most.
 bool isIdentifier(const std::string& name, bool (*first)(char)) {
@@ -82,7 +73,7 @@ bool isIdentifier(const std::string& name, bool (*first)(char)) {
         return false;
     for (std::size_t i = 1; i < name.size(); ++i) {
         const char c = name[i];
-        if (!(isLower(c) || isUpper(c) || isDigit(c) || c == '-') ||
+        if (!(isLowerAscii(c) || isUpperAscii(c) || isDigitAscii(c) || c == '-') ||
             (c == '-' && name[i - 1] == '-'))
             return false;
     }
@@ -90,15 +81,16 @@ bool isIdentifier(const std::string& name, bool (*first)(char)) {
 }
 
 bool isPrefix(const std::string& text) {
-    if (text.size() >= MaxDescriptorLength || (!text.empty() && !isLower(text[0])))
+    if (text.size() >= MaxDescriptorLength || (!text.empty() && !isLowerAscii(text[0])))
         return false;
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return isLower(c) || isUpper(c) || isDigit(c); });
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return isLowerAscii(c) || isUpperAscii(c) || isDigitAscii(c);
+    });
 }
 
 void checkModule(Findings& findings, const ModuleAnnotation& module) {
     const AnnotatedText& name = module.name;
-    if (name.given && (!isIdentifier(name.text, isUpper) || name.text.size() <= 4 ||
+    if (name.given && (!isIdentifier(name.text, isUpperAscii) || name.text.size() <= 4 ||
                        name.text.compare(name.text.size() - 4, 4, "-MIB") != 0))
         add(findings, MessageId::AnnotationModuleName, name.place, shown(name.text));
     if (module.prefix.given && !isPrefix(module.prefix.text))
@@ -199,7 +191,8 @@ void checkEnumeration(Findings& findings, const ObjectAnnotation& object, const 
         add(findings, MessageId::AnnotationEnumWithRange, object.enumerationPlace);
     std::map<std::int64_t, const NamedNumber*> numbers;
     for (const NamedNumber& named : object.enumeration) {
-        if (!isIdentifier(named.label, isLower) || named.label.find('-') != std::string::npos ||
+        if (!isIdentifier(named.label, isLowerAscii) ||
+            named.label.find('-') != std::string::npos ||
             isReservedWord(named.label.data(), named.label.size()))
             add(findings, MessageId::AnnotationLabel, named.place, shown(named.label));
         if (named.number < -2147483647LL - 1 || named.number > 2147483647LL)

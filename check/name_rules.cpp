@@ -1,18 +1,11 @@
 // SMI descriptor rules: a letter first, lower case; then letters, digits and single hyphens, no
 // hyphen at the end; not a keyword; at most 64 characters.
 #include "name_rules.h"
+#include "../mib/ascii_names.h"
 
 #include <cstring>
 
 namespace {
-
-bool isUpper(char c) {
-    return c >= 'A' && c <= 'Z';
-}
-
-bool isLower(char c) {
-    return c >= 'a' && c <= 'z';
-}
 
 // Letters, digits and '-', by byte: every character of millions of names is looked up here.
 struct DescriptorBytes {
@@ -232,9 +225,9 @@ int checkName(const char* name, std::size_t length, std::size_t newFrom,
     // The first character decides both start rules; any character after it is looked at once.
     std::size_t from = newFrom;
     if (newFrom == 0) {
-        if (isUpper(name[0]))
+        if (isUpperAscii(name[0]))
             found[count++] = NameFinding{NameFault::UpperCaseStart, 0};
-        else if (!isLower(name[0]))
+        else if (!isLowerAscii(name[0]))
             found[count++] = NameFinding{NameFault::NonLetterStart, 0};
         from = 1;
     }

@@ -1,5 +1,6 @@
 // The numbers header records give: negative, wrapped past 32 bits, or followed by more digits.
 #include "number_findings.h"
+#include "../mib/ascii_names.h"
 
 #include "header_findings.h"
 
@@ -25,20 +26,16 @@ bool checkNumberWraps(Check& check, HeaderRecord record, const char* written,
     return true;
 }
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // travix reads a header number to its first character that is not a digit and ignores the rest
 // of the line: "41,732" is 41, "1.3.6.1.4.1.41732" is 1, "41 732" is 41.
 void checkTextAfterNumber(Check& check, HeaderRecord record, const char* written,
                           std::size_t writtenLength) {
     const char* after = written + writtenLength;
     const char* next = skipBlanks(after);
-    const bool grouped =
-        (*after == ',' || *after == '.' || *after == '_' || *after == '\'') && isDigit(after[1]);
-    const bool spaced = next != after && isDigit(*next);
-    if (writtenLength == 0 || !isDigit(written[writtenLength - 1]) || !(grouped || spaced))
+    const bool grouped = (*after == ',' || *after == '.' || *after == '_' || *after == '\'') &&
+                         isDigitAscii(after[1]);
+    const bool spaced = next != after && isDigitAscii(*next);
+    if (writtenLength == 0 || !isDigitAscii(written[writtenLength - 1]) || !(grouped || spaced))
         return;
     std::size_t restLength = std::strcspn(after, "\r\n");
     while (restLength > 0 && (after[restLength - 1] == ' ' || after[restLength - 1] == '\t'))

@@ -1,21 +1,10 @@
 // Descriptors in SMIv2's form and module names, made from travix's names.
 #include "descriptors.h"
+#include "../mib/ascii_names.h"
 
 #include <cstring>
 
 namespace {
-
-bool isLower(char c) {
-    return c >= 'a' && c <= 'z';
-}
-
-bool isUpper(char c) {
-    return c >= 'A' && c <= 'Z';
-}
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 // Per byte: whether it parts words, and its capital.
 struct CharacterClass {
@@ -40,7 +29,7 @@ constexpr CharacterClasses makeClasses() {
 constexpr CharacterClasses Classes = makeClasses();
 
 char toUpper(char c) {
-    return isLower(c) ? static_cast<char>(c - 'a' + 'A') : c;
+    return isLowerAscii(c) ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 } // namespace
@@ -80,11 +69,11 @@ std::size_t makeModuleName(const HeaderValues& header, char (&out)[ModuleNameBuf
 
 const char* moduleNameProblem(const char* name) {
     const std::size_t length = std::strlen(name);
-    if (length == 0 || !isUpper(name[0]))
+    if (length == 0 || !isUpperAscii(name[0]))
         return "it must start with an upper-case letter";
     for (std::size_t i = 0; i < length; ++i) {
         const char c = name[i];
-        if (!isUpper(c) && !isLower(c) && !isDigit(c) && c != '-')
+        if (!isUpperAscii(c) && !isLowerAscii(c) && !isDigitAscii(c) && c != '-')
             return "it may hold only letters, digits and hyphens";
         if (c == '-' && (i + 1 == length || name[i + 1] == '-'))
             return "a hyphen may not end it or follow another";

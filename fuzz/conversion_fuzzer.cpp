@@ -999,26 +999,6 @@ void checkAnnotationsOfAnyBytes(const std::string& definition) {
 
 namespace {
 
-// A TOML basic string holding `text`: quotes, backslashes and control bytes escaped (bytes that
-// are not UTF-8 stay, and make the file one TOML refuses).
-std::string tomlString(std::string_view text) {
-    std::string quoted = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += c;
-        } else if (byte < 0x20 || byte == 0x7f) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-            quoted += escaped;
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "\"";
-}
-
 // An annotations file for the tree: every object read-only with a description and units, a
 // range for the integers and a DisplayString for the strings; every node described.
 std::string annotationsFor(const PlacedTree& tree) {

@@ -1,4 +1,5 @@
 #include "code_actions.h"
+#include "../mib/ascii_names.h"
 
 #include "diagnostics.h"
 
@@ -20,10 +21,6 @@ struct TextEdit {
 
 bool isSeparator(char c) {
     return c == '.' || c == '_' || c == '-';
-}
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
 }
 
 // The record's name on its line: from its first non-blank to the blank before '='.
@@ -99,7 +96,7 @@ bool joinDigitGroups(std::string_view line, std::size_t lineStart, TextEdit& edi
     while (at < line.size() && (line[at] == ' ' || line[at] == '\t'))
         ++at;
     const std::size_t start = at;
-    while (at < line.size() && isDigit(line[at]))
+    while (at < line.size() && isDigitAscii(line[at]))
         ++at;
     if (at == start || at - start > 3)
         return false;
@@ -107,8 +104,8 @@ bool joinDigitGroups(std::string_view line, std::size_t lineStart, TextEdit& edi
     std::size_t groups = 0;
     while (at + 3 < line.size() + 0 &&
            (line[at] == ',' || line[at] == '\'' || line[at] == '_' || line[at] == ' ') &&
-           isDigit(line[at + 1]) && isDigit(line[at + 2]) && isDigit(line[at + 3]) &&
-           (at + 4 == line.size() || !isDigit(line[at + 4]))) {
+           isDigitAscii(line[at + 1]) && isDigitAscii(line[at + 2]) && isDigitAscii(line[at + 3]) &&
+           (at + 4 == line.size() || !isDigitAscii(line[at + 4]))) {
         joined.append(line.substr(at + 1, 3));
         at += 4;
         ++groups;

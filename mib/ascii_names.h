@@ -3,6 +3,18 @@
 
 #include <cstddef>
 
+inline bool isLowerAscii(char c) {
+    return c >= 'a' && c <= 'z';
+}
+
+inline bool isUpperAscii(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+
+inline bool isDigitAscii(char c) {
+    return c >= '0' && c <= '9';
+}
+
 inline char lowerAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
