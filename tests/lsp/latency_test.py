@@ -68,6 +68,8 @@ def processor_ms(pid):
 def main():
     server, generator, work = sys.argv[1:4]
     limit = float(sys.argv[4]) if len(sys.argv) > 4 else 50.0
+    # Sanitizer and debug builds run fewer edits: they are held to finishing, not to a speed.
+    edits = int(sys.argv[5]) if len(sys.argv) > 5 else 1000
     os.makedirs(work, exist_ok=True)
     text = subprocess.run([generator, "20000", "1"], capture_output=True, check=True,
                           timeout=60).stdout.decode()
@@ -84,7 +86,7 @@ def main():
     times = []
     memory = {}
     processor_before = processor_ms(process.pid)
-    for edit in range(1, 1001):
+    for edit in range(1, edits + 1):
         # Types a digit at the end of one of the last records, then takes it away again, as a
         # user types and corrects: the findings stay, and the file alternates between two texts.
         line = lines - 1 - (edit // 2) % 50
@@ -99,9 +101,9 @@ def main():
         published, came = wait_for(process.stdout, "textDocument/publishDiagnostics")
         times.append((came - started) * 1000)
         assert published["params"]["version"] == edit + 1
-        if edit in (100, 1000):
+        if edit in (100, edits):
             memory[edit] = resident_kib(process.pid)
-    per_edit = (processor_ms(process.pid) - processor_before) / 1000
+    per_edit = (processor_ms(process.pid) - processor_before) / edits
     send({"jsonrpc": "2.0", "id": 2, "method": "shutdown"})
     read_message(process.stdout)
     send({"jsonrpc": "2.0", "method": "exit"})
@@ -109,18 +111,18 @@ def main():
 
     median = statistics.median(times)
     slowest = max(times)
-    growth = memory[1000] - memory[100]
+    growth = memory[edits] - memory[100]
     print(f"20,000 records, {len(text)} bytes, {findings} diagnostics: a change to its "
-          f"diagnostics in {median:.1f} ms (median of 1,000), {slowest:.1f} ms at most, "
+          f"diagnostics in {median:.1f} ms (median of {edits:,}), {slowest:.1f} ms at most, "
           f"{per_edit:.1f} ms of the server's processor time an edit; "
           f"resident memory {memory[100] / 1024:.1f} MiB after 100 edits, "
-          f"{memory[1000] / 1024:.1f} MiB after 1,000", flush=True)
+          f"{memory[edits] / 1024:.1f} MiB after {edits:,}", flush=True)
     failed = False
     if per_edit > limit:
         print(f"FAILED: an edit takes more than {limit} ms", file=sys.stderr)
         failed = True
     if growth > 8 * 1024:
-        print(f"FAILED: memory grew by {growth} KiB over 900 edits", file=sys.stderr)
+        print(f"FAILED: memory grew by {growth} KiB over {edits - 100} edits", file=sys.stderr)
         failed = True
     if status != 0:
         print(f"FAILED: exit status {status}", file=sys.stderr)
