@@ -43,7 +43,8 @@ std::string pathOfUri(const std::string& uri) {
 
 std::string uriOfPath(const std::string& path) {
     std::error_code failed;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
+    const std::filesystem::path absolute =
+        std::filesystem::absolute(std::filesystem::u8path(path), failed);
     std::string name = failed ? path : absolute.generic_u8string();
     if (!name.empty() && name[0] != '/')
         name.insert(0, 1, '/');

@@ -464,7 +464,7 @@ TEST(LanguageServer, ABaselineHoldsTheDocumentToItsReleasedOids) {
         codes.push_back(d["code"]);
         if (d["code"] == "oid-reused") {
             ASSERT_TRUE(d.contains("relatedInformation")) << d;
-            EXPECT_EQ(d["relatedInformation"][0]["location"]["uri"], "file://" + released) << d;
+            EXPECT_EQ(d["relatedInformation"][0]["location"]["uri"], uriOfPath(released)) << d;
         }
     }
     EXPECT_EQ(codes,
