@@ -22,14 +22,14 @@
   (let ((list (mapcar
                (lambda (diagnostic)
                  (let* ((beg (flymake-diagnostic-beg diagnostic))
-                        (spec (alist-get 'eglot-lsp-diag (flymake-diagnostic-data diagnostic))))
+                        (sent (alist-get 'eglot-lsp-diag (flymake-diagnostic-data diagnostic))))
                    (save-excursion
                      (goto-char beg)
                      `((line . ,(line-number-at-pos))
                        (column . ,(1+ (- beg (line-beginning-position))))
-                       (severity . ,(plist-get spec :severity))
-                       (code . ,(plist-get spec :code))
-                       (message . ,(plist-get spec :message))))))
+                       (severity . ,(plist-get sent :severity))
+                       (code . ,(plist-get sent :code))
+                       (message . ,(plist-get sent :message))))))
                (flymake-diagnostics))))
     (sort list (lambda (a b) (or (< (alist-get 'line a) (alist-get 'line b))
                                  (and (= (alist-get 'line a) (alist-get 'line b))
