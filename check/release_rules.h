@@ -20,7 +20,7 @@ void checkReleasedTypes(const PlacedTree& released, const char* releasedPath,
 
 // The annotations file of the release, as given, and what it says.
 struct ReleasedAnnotations {
-    const char* path;
+    const char* path = nullptr;
     Annotations annotations;
 };
 
