@@ -92,15 +92,18 @@ bool isAddedStatement(const PlacedEntry& statement) {
 
 } // namespace
 
-bool groupHolds(const DumpModule& module, const PlacedEntry& group, std::size_t object,
+GroupFilter groupFilter(const PlacedEntry& group) {
+    return GroupFilter{statementStatus(group), isAddedStatement(group)};
+}
+
+bool groupHolds(const DumpModule& module, const GroupFilter& filter, std::size_t object,
                 const char* status) {
-    const char* groupStatus = statementStatus(group);
-    if (std::strcmp(groupStatus, status) != 0)
+    if (std::strcmp(filter.status, status) != 0)
         return false;
-    if (std::strcmp(groupStatus, "current") != 0 || module.released.empty())
+    if (std::strcmp(filter.status, "current") != 0 || module.released.empty())
         return true;
     const bool released = object < module.released.size() && module.released[object];
-    return released != isAddedStatement(group);
+    return released != filter.added;
 }
 
 std::vector<std::uint32_t> requiredGroups(const DumpModule& module, std::uint32_t compliance) {
@@ -123,13 +126,13 @@ std::vector<std::uint32_t> requiredGroups(const DumpModule& module, std::uint32_
 
 const char* statementStatus(const PlacedEntry& statement) {
     const std::string_view name = entryName(statement);
-    for (const char* status : {"deprecated", "obsolete"}) {
-        const std::string marker = std::string("-") + status + "-";
-        const std::size_t at = name.rfind(marker);
-        if (at != std::string_view::npos && (name.substr(at + marker.size()) == "group" ||
-                                             name.substr(at + marker.size()) == "compliance"))
-            return status;
-    }
+    const auto endsWith = [&](std::string_view end) {
+        return name.size() >= end.size() && name.substr(name.size() - end.size()) == end;
+    };
+    if (endsWith("-deprecated-group") || endsWith("-deprecated-compliance"))
+        return "deprecated";
+    if (endsWith("-obsolete-group") || endsWith("-obsolete-compliance"))
+        return "obsolete";
     return "current";
 }
 

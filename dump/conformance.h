@@ -31,8 +31,16 @@ void addStatusGroups(DumpModule& module, bool deprecated, bool obsolete);
 // "AddedCompliance".
 void addReleaseGroup(DumpModule& module);
 
-// Whether `group` holds the object at `object`, whose STATUS is `status`.
-bool groupHolds(const DumpModule& module, const PlacedEntry& group, std::size_t object,
+// Which objects a group gathers: those of one STATUS and, beside a baseline, the released or the
+// added ones. Worked out once a group, as its name tells it, then asked of every object.
+struct GroupFilter {
+    const char* status;
+    bool added; // the group of the objects added since the release
+};
+GroupFilter groupFilter(const PlacedEntry& group);
+
+// Whether the group `filter` stands for holds the object at `object`, whose STATUS is `status`.
+bool groupHolds(const DumpModule& module, const GroupFilter& filter, std::size_t object,
                 const char* status);
 
 // The groups the compliance statement at `compliance` requires: the first group, and for any

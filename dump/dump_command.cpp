@@ -197,7 +197,6 @@ int readModule(DumpRun& run, std::FILE* definitions) {
         tellTrouble(run.err, Program, MessageId::OutOfMemoryReading, {settings.definitionPath});
         return Trouble;
     }
-    reportStandardDescriptors(run.module, sink);
     if (findFormat(settings.format)->keyedByNumber)
         findNumberProblems(run.module, sink);
     return sink.errors > 0 ? Refused : Written;

@@ -6,6 +6,7 @@
 #include "../check/name_rules.h"
 #include "../mib/ascii_names.h"
 #include "descriptors.h"
+#include "standard_descriptors.h"
 #include "tool_names.h"
 
 #include <algorithm>
@@ -15,10 +16,28 @@
 
 namespace {
 
+// Eight bytes a step. Setting the bit 0x20 of every byte folds ASCII letters to lower case; it
+// also makes a few other bytes meet (a digit and a control character, '@' and '`'), which only
+// shares a hash: the comparison after the sort tells such descriptors apart.
 std::uint64_t hashIgnoringCase(const char* text, std::size_t length) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (std::size_t i = 0; i < length; ++i)
-        hash = (hash ^ static_cast<unsigned char>(lowerAscii(text[i]))) * 1099511628211ull;
+    constexpr std::uint64_t Fold = 0x2020202020202020ull;
+    constexpr std::uint64_t Multiplier = 0x9e3779b97f4a7c15ull;
+    std::uint64_t hash = (length + 1) * Multiplier;
+    const auto mix = [&](std::uint64_t word) {
+        hash = (hash ^ (word | Fold)) * Multiplier;
+        hash ^= hash >> 29;
+    };
+    std::size_t at = 0;
+    for (; at + 8 <= length; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text + at, 8);
+        mix(word);
+    }
+    if (at < length) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text + at, length - at);
+        mix(word);
+    }
     return hash;
 }
 
@@ -195,6 +214,7 @@ bool hasDescriptorFault(const PlacedEntry& item, const char* descriptor, std::si
 struct DescriptorScan {
     std::vector<std::uint32_t> faulty;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> collisions;
+    std::vector<std::uint32_t> standard; // descriptors a standard module defines too
 };
 
 // Collisions are found by sorting the descriptors' folded hashes with the items' indices, which
@@ -212,6 +232,8 @@ DescriptorScan scanDescriptors(const DumpModule& module) {
         const std::size_t length = descriptorOf(module, item, descriptor);
         if (hasDescriptorFault(item, descriptor, length))
             scan.faulty.push_back(static_cast<std::uint32_t>(index));
+        if (module.prefixLength == 0 && definesStandardDescriptor(item, descriptor, length))
+            scan.standard.push_back(static_cast<std::uint32_t>(index));
         const std::uint64_t hash = hashIgnoringCase(descriptor, length);
         keys[index] = (hash ^ (hash >> 32)) << 32 | index;
     }
@@ -262,6 +284,9 @@ bool reportDescriptors(const DumpModule& module, FindingSink& sink) {
             ++collision;
         }
     }
+    // Warnings, after the errors that refuse the module.
+    for (const std::uint32_t index : scan.standard)
+        reportStandardDescriptor(module, itemAt(module, index), sink);
     return true;
 }
 

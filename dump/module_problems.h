@@ -6,7 +6,8 @@
 #include "../check/findings.h"
 #include "module_model.h"
 
-// Reports every problem to `sink` as an error; false when memory ran out. `moduleName` is the
+// Reports every problem to `sink` as an error, then as warnings the descriptors standard modules
+// define too; false when memory ran out. `moduleName` is the
 // name the module gets, `namedByOption` whether -m gave it.
 bool findModuleProblems(const DumpModule& module, const char* moduleName, bool namedByOption,
                         std::int32_t conformanceArc, FindingSink& sink);

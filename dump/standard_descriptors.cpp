@@ -1,6 +1,7 @@
 // One lookup a node or object, in a table made once from the rows.
 #include "standard_descriptors.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace {
@@ -28,22 +29,28 @@ const char* standardDescriptorOwner(std::string_view descriptor) {
     return found == table.end() ? nullptr : found->second;
 }
 
-void reportStandardDescriptors(const DumpModule& module, FindingSink& sink) {
-    if (module.prefixLength > 0)
-        return;
-    for (const PlacedEntry& item : module.tree.entries) {
-        if (item.kind != PlacedKind::Object && item.kind != PlacedKind::Node &&
-            item.kind != PlacedKind::Header)
-            continue;
-        char descriptor[DescriptorBufferSize];
-        const std::size_t length = descriptorOf(module, item, descriptor);
-        const char* owner = standardDescriptorOwner(std::string_view(descriptor, length));
-        if (owner == nullptr)
-            continue;
-        report(sink, MessageId::RepeatsStandardDescriptor, entryPlace(item),
-               messageText(MessageId::DescriptorSubject,
-                           {kindWord(item.kind), escapedText(item.name, item.nameLength),
-                            escapedText(descriptor, length)}),
-               owner);
-    }
+bool definesStandardDescriptor(const PlacedEntry& item, const char* descriptor,
+                               std::size_t length) {
+    if (item.kind != PlacedKind::Object && item.kind != PlacedKind::Node &&
+        item.kind != PlacedKind::Header)
+        return false;
+    // Most descriptors are longer than any standard one: they are not hashed.
+    static const std::size_t longest = [] {
+        std::size_t most = 0;
+        for (const auto& row : standardDescriptors())
+            most = std::max(most, row.first.size());
+        return most;
+    }();
+    return length <= longest && standardDescriptorOwner(std::string_view(descriptor, length));
+}
+
+void reportStandardDescriptor(const DumpModule& module, const PlacedEntry& item,
+                              FindingSink& sink) {
+    char descriptor[DescriptorBufferSize];
+    const std::size_t length = descriptorOf(module, item, descriptor);
+    report(sink, MessageId::RepeatsStandardDescriptor, entryPlace(item),
+           messageText(MessageId::DescriptorSubject,
+                       {kindWord(item.kind), escapedText(item.name, item.nameLength),
+                        escapedText(descriptor, length)}),
+           standardDescriptorOwner(std::string_view(descriptor, length)));
 }

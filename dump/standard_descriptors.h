@@ -10,6 +10,10 @@
 // The module that defines `descriptor` (exact case), or null.
 const char* standardDescriptorOwner(std::string_view descriptor);
 
-// Warns of every node and object whose descriptor a standard module defines, when the module has
-// no prefix (with one, no descriptor of it can be a standard one's).
-void reportStandardDescriptors(const DumpModule& module, FindingSink& sink);
+// Whether `item`, a header node, node or object whose descriptor is the `length` bytes at
+// `descriptor`, takes a descriptor a standard module defines. Only a module without a prefix can:
+// with one, no descriptor of it is a standard one's.
+bool definesStandardDescriptor(const PlacedEntry& item, const char* descriptor, std::size_t length);
+
+// Warns that `item` takes a descriptor a standard module defines.
+void reportStandardDescriptor(const DumpModule& module, const PlacedEntry& item, FindingSink& sink);

@@ -6,12 +6,18 @@
 #include <cstdint>
 #include <cstring>
 
-inline void putText(MibStream& out, const char* text) {
-    appendBytes(out, text, std::strlen(text));
+// Most pieces fit the buffer's room: they are copied in place, without a call.
+inline void putText(MibStream& out, const char* text, std::size_t length) {
+    if (length <= MibStreamBufferSize - out.used) {
+        std::memcpy(out.buffer + out.used, text, length);
+        out.used += length;
+        return;
+    }
+    appendBytes(out, text, length);
 }
 
-inline void putText(MibStream& out, const char* text, std::size_t length) {
-    appendBytes(out, text, length);
+inline void putText(MibStream& out, const char* text) {
+    putText(out, text, std::strlen(text));
 }
 
 inline void putInteger(MibStream& out, std::int64_t number) {
@@ -26,7 +32,7 @@ inline void putInteger(MibStream& out, std::int64_t number) {
     } while (magnitude > 0);
     if (number < 0)
         *--start = '-';
-    appendBytes(out, start, static_cast<std::size_t>(end - start));
+    putText(out, start, static_cast<std::size_t>(end - start));
 }
 
 // `count` blanks.
@@ -51,5 +57,5 @@ inline void putTwoDigits(MibStream& out, int number) {
 // The item's descriptor, with the module's prefix.
 inline void putDescriptor(MibStream& out, const DumpModule& module, const PlacedEntry& item) {
     char descriptor[DescriptorBufferSize];
-    appendBytes(out, descriptor, descriptorOf(module, item, descriptor));
+    putText(out, descriptor, descriptorOf(module, item, descriptor));
 }

@@ -204,19 +204,19 @@ const char* objectStatus(const DumpInput& input, const PlacedEntry& item) {
 
 Json group(const DumpInput& input, std::uint32_t index) {
     const DumpModule& module = *input.module;
-    const char* status = statementStatus(itemAt(module, index));
+    const GroupFilter filter = groupFilter(itemAt(module, index));
     Json objects = Json::array();
     for (std::size_t at = 0; at < module.tree.entries.size(); ++at) {
         const PlacedEntry& item = itemAt(module, at);
         if (item.kind == PlacedKind::Object &&
-            groupHolds(module, itemAt(module, index), at, objectStatus(input, item)))
+            groupHolds(module, filter, at, objectStatus(input, item)))
             objects.push_back(Json{{"module", text(input.moduleName)},
                                    {"object", text(descriptorText(module, item).c_str())}});
     }
     Json result = definition(module, index);
     result["class"] = "objectgroup";
     result["objects"] = std::move(objects);
-    result["status"] = status;
+    result["status"] = filter.status;
     result["description"] = groupDescription(itemAt(module, index));
     return result;
 }

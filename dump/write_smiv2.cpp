@@ -178,21 +178,21 @@ void putObjectType(Writing& writing, const PlacedEntry& item) {
 void putGroup(Writing& writing, const PlacedEntry& group) {
     const DumpModule& module = writing.module;
     MibStream& out = writing.out;
-    const char* status = statementStatus(group);
+    const GroupFilter filter = groupFilter(group);
     putDescriptor(out, module, group);
     putText(out, " OBJECT-GROUP\n    OBJECTS {");
     const char* separator = "\n        ";
     for (std::size_t index = 0; index < module.tree.entries.size(); ++index) {
         const PlacedEntry& item = itemAt(module, index);
         if (item.kind != PlacedKind::Object ||
-            !groupHolds(module, group, index, statusOf(objectAnnotation(writing.input, item))))
+            !groupHolds(module, filter, index, statusOf(objectAnnotation(writing.input, item))))
             continue;
         putText(out, separator);
         putDescriptor(out, module, item);
         separator = ",\n        ";
     }
     putText(out, "\n    }\n    STATUS      ");
-    putText(out, status);
+    putText(out, filter.status);
     putText(out, "\n");
     putQuotedText(out, "DESCRIPTION", groupDescription(group));
     putText(out, "    ");
