@@ -174,7 +174,8 @@ int runCheckCommand(int argc, char** argv, std::FILE* out, std::FILE* err,
         std::fprintf(out, "travix-check %s\n", ProgramVersion);
         break;
     case CommandAction::Usage:
-        std::fprintf(err, "travix-check: %s\n%s", options.problem, UsageLine);
+        std::fprintf(err, "travix-check: %s\n", options.problem.c_str());
+        printCheckUsage(err);
         status = Trouble;
         break;
     case CommandAction::Check:

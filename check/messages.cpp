@@ -11,12 +11,14 @@ const MessageInfo Messages[] = {
 #define NOTE(id, text) {#id, true, CheckId{}, false, Severity::Error, text},
 #define CONSOLE(id, text) {#id, true, CheckId{}, false, Severity::Error, text},
 #define PHRASE(id, text) {#id, true, CheckId{}, false, Severity::Error, text},
+#define TEXT(id, text) {#id, true, CheckId{}, false, Severity::Error, text},
 #include "messages.def"
 #undef MESSAGE
 #undef MESSAGE_AS
 #undef NOTE
 #undef CONSOLE
 #undef PHRASE
+#undef TEXT
 };
 
 const std::size_t MessageCount = sizeof Messages / sizeof Messages[0];

@@ -17,12 +17,14 @@ enum class MessageId {
 #define NOTE(id, text) id,
 #define CONSOLE(id, text) id,
 #define PHRASE(id, text) id,
+#define TEXT(id, text) id,
 #include "messages.def"
 #undef MESSAGE
 #undef MESSAGE_AS
 #undef NOTE
 #undef CONSOLE
 #undef PHRASE
+#undef TEXT
 };
 
 struct MessageInfo {

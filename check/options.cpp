@@ -3,10 +3,13 @@
 
 #include "checks.h"
 #include "command_line.h"
+#include "messages.h"
 #include "render.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -31,9 +34,9 @@ constexpr OptionRow Options[] = {
     {0, "annotations", true, Annotations}, {0, "baseline-annotations", true, BaselineAnnotations},
 };
 
-void fail(CheckOptions& options, const char* format, const char* what) {
+void fail(CheckOptions& options, MessageId problem, const std::vector<MessageArg>& arguments = {}) {
     options.action = CommandAction::Usage;
-    std::snprintf(options.problem, sizeof options.problem, format, what);
+    options.problem = messageText(problem, arguments);
 }
 
 void takeDisabled(CheckOptions& options, const char* list) {
@@ -43,10 +46,7 @@ void takeDisabled(CheckOptions& options, const char* list) {
             comma != nullptr ? static_cast<std::size_t>(comma - at) : std::strlen(at);
         CheckId id;
         if (!findCheck(at, length, id)) {
-            char name[128];
-            std::snprintf(name, sizeof name, "%.*s", static_cast<int>(length < 100 ? length : 100),
-                          at);
-            fail(options, "no check named '%s' (see --help)", name);
+            fail(options, MessageId::OptionNoCheckNamed, {std::string(at, length)});
             return;
         }
         options.disabled |= std::uint64_t{1} << static_cast<unsigned>(id);
@@ -82,7 +82,7 @@ void take(CheckOptions& options, int id, const char* value) {
     case Format:
         options.format = value;
         if (findRenderFormat(value) == nullptr)
-            fail(options, "unknown format '%s' (text, json or sarif)", value);
+            fail(options, MessageId::OptionCheckFormatUnknown, {value});
         return;
     case Color:
         if (std::strcmp(value, "auto") == 0)
@@ -92,66 +92,32 @@ void take(CheckOptions& options, int id, const char* value) {
         else if (std::strcmp(value, "never") == 0)
             options.colour = ColourChoice::Never;
         else
-            fail(options, "--color takes auto, always or never, not '%s'", value);
+            fail(options, MessageId::OptionColourUnknown, {value});
         return;
     case Disable:
         takeDisabled(options, value);
         return;
     case MaxFindings:
         if (!readDecimal(value, MostFindings, options.maxFindings))
-            fail(options, "--max-findings takes a number, not '%s'", value);
+            fail(options, MessageId::OptionMaxFindingsNotANumber, {value});
         return;
     }
 }
 
 } // namespace
 
-const char* const UsageLine =
-    "Usage: travix-check [--werror] [--baseline OLD] [--format=text|json|sarif]\n"
-    "                    [--color=auto|always|never] [--disable=CHECK,...] [--max-findings=N]\n"
-    "                    FILE...\n";
+void printCheckUsage(std::FILE* out) {
+    std::fputs(messageInfo(MessageId::CheckUsage).text, out);
+}
 
 void printCheckHelp(std::FILE* out) {
-    std::fputs(UsageLine, out);
-    std::fputs(
-        "\n"
-        "Checks travix definition files for what travix would write into a MIB that SNMP tools\n"
-        "refuse or misread, and for records that would never reach the MIB. Each finding is a "
-        "line\n"
-        "FILE:LINE:COLUMN: error|warning: MESSAGE [check-name], then the line and a caret.\n"
-        "A FILE of - is standard input.\n"
-        "\n"
-        "  --werror              warnings fail the check too\n"
-        "  --baseline OLD        released OIDs keep their meaning: every node and object of OLD\n"
-        "                        (an earlier definition file, a MIB travix wrote from one, or the\n"
-        "                        module travix-dump wrote; a pipe, or - for standard input) must\n"
-        "                        keep its OID, and no OID of OLD may name another\n"
-        "  --annotations=TOML    check the annotations file of the (one) definition file too:\n"
-        "                        every path it names, and every description, syntax, range,\n"
-        "                        size, named number and default it gives, as a module takes them\n"
-        "  --baseline-annotations=OLD.toml\n"
-        "                        the annotations file of OLD: a released object keeps its access,\n"
-        "                        named numbers, range or size, units, and its status or a later\n"
-        "                        one (needs --baseline and --annotations)\n"
-        "  --format=FORMAT       text (the default), json, or sarif (SARIF 2.1.0)\n"
-        "  --color=WHEN          auto (the default: on a terminal, unless NO_COLOR is set),\n"
-        "                        always or never\n"
-        "  --disable=CHECK,...   neither show nor count these checks' findings\n"
-        "  --max-findings=N      show at most N findings a file in text, and how many more there\n"
-        "                        are (default 100; 0 shows all); JSON and SARIF hold them all\n"
-        "  --help                show this help and exit\n"
-        "  --version             show the version and exit\n"
-        "\n"
-        "Checks:\n",
-        out);
+    printCheckUsage(out);
+    std::fputs(messageInfo(MessageId::CheckHelp).text, out);
     for (std::size_t i = 0; i < TravixCheckCount; ++i)
         std::fprintf(out, "  %-18s %s%s\n", Checks[i].name,
                      Checks[i].severity == Severity::Warning ? "(warning) " : "",
                      Checks[i].summary);
-    std::fputs("\n"
-               "Exit status: 0 no error, 1 an error (or a warning with --werror), 2 a file could\n"
-               "not be read or the command line is wrong.\n",
-               out);
+    std::fputs(messageInfo(MessageId::CheckHelpEnd).text, out);
 }
 
 CheckOptions parseCheckOptions(int argc, char** argv) {
@@ -168,27 +134,24 @@ CheckOptions parseCheckOptions(int argc, char** argv) {
         else if (argument.kind == ArgumentKind::Option)
             take(options, argument.id, argument.value);
         else if (argument.kind == ArgumentKind::NeedsValue)
-            fail(options, "option '%s' needs a value", argument.text);
+            fail(options, MessageId::OptionNeedsValue, {argument.text});
         else
-            fail(options, "unknown option '%s'", argument.text);
+            fail(options, MessageId::OptionUnknown, {argument.text});
     }
     if (options.action == CommandAction::Check && options.files.empty())
-        fail(options, "%s", "no definition file given");
+        fail(options, MessageId::OptionNoDefinitionFile);
     // An annotations file is keyed by one definition file's paths.
     if (options.action == CommandAction::Check && options.annotations != nullptr &&
         options.files.size() > 1)
-        fail(options, "%s", "--annotations goes with one definition file, whose paths it names");
+        fail(options, MessageId::OptionAnnotationsWithFiles);
     if (options.action == CommandAction::Check && options.releasedAnnotations != nullptr &&
         (options.baseline == nullptr || options.annotations == nullptr))
-        fail(options, "%s",
-             "--baseline-annotations goes with --baseline and --annotations: it is the released "
-             "annotations file, held to the one given now");
+        fail(options, MessageId::OptionReleasedAnnotationsAlone);
     // Standard input is read once: by the baseline or by a file, not both.
     const bool baselineReadsStandardInput =
         options.baseline != nullptr && std::strcmp(options.baseline, "-") == 0;
     for (std::size_t i = 0; i < options.files.size() && options.action == CommandAction::Check; ++i)
         if (baselineReadsStandardInput && std::strcmp(argv[options.files[i]], "-") == 0)
-            fail(options, "%s",
-                 "--baseline - reads standard input; the definition files must then be named");
+            fail(options, MessageId::OptionBaselineTakesStandardInput);
     return options;
 }

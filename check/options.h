@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 enum class CommandAction { Check, Help, Version, Usage };
@@ -21,7 +22,7 @@ struct CheckOptions {
     std::uint64_t disabled;          // --disable: a bit a CheckId
     std::uint64_t maxFindings;       // --max-findings, per file; 0: all
     std::vector<int> files;          // the indices of the file arguments in argv, in order
-    char problem[256];               // for Usage: what is wrong
+    std::string problem;             // for Usage: what is wrong
 };
 
 // Reads the command line.
@@ -30,5 +31,5 @@ CheckOptions parseCheckOptions(int argc, char** argv);
 constexpr std::uint64_t DefaultMaxFindings = 100;
 
 // The usage line, and the help with the table of checks.
-extern const char* const UsageLine;
+void printCheckUsage(std::FILE* out);
 void printCheckHelp(std::FILE* out);

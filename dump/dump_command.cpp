@@ -361,7 +361,8 @@ int runDumpCommand(int argc, char** argv, std::FILE* out, std::FILE* err,
         std::fprintf(out, "travix-dump %s\n", ProgramVersion);
         return std::fflush(out) == 0 ? Written : Trouble;
     case DumpAction::Usage:
-        std::fprintf(err, "travix-dump: %s\n%s", options.problem, DumpUsageLine);
+        std::fprintf(err, "travix-dump: %s\n", options.problem.c_str());
+        printDumpUsage(err);
         return Trouble;
     case DumpAction::Dump:
         break;

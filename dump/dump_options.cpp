@@ -2,6 +2,7 @@
 #include "dump_options.h"
 
 #include "../check/command_line.h"
+#include "../check/messages.h"
 #include "../check/name_rules.h"
 #include "conformance.h"
 #include "formats.h"
@@ -9,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -50,9 +52,9 @@ constexpr OptionRow Options[] = {
     {0, "version", false, Version},
 };
 
-void fail(DumpOptions& options, const char* format, const char* what) {
+void fail(DumpOptions& options, MessageId problem, const std::vector<MessageArg>& arguments = {}) {
     options.action = DumpAction::Usage;
-    std::snprintf(options.problem, sizeof options.problem, format, what);
+    options.problem = messageText(problem, arguments);
 }
 
 // SMIv2 text is printable ASCII, and a '"' would end it.
@@ -87,24 +89,13 @@ bool isPrefix(const char* text) {
 // What the tools say of the module a name of -m gives, beyond SMIv2's rules.
 void takeModuleName(DumpOptions& options, const char* name) {
     if (const char* problem = moduleNameProblem(name)) {
-        fail(options, "module name not allowed by SMIv2: %s", problem);
+        fail(options, MessageId::OptionModuleNameNotAllowed, {problem});
     } else if (isReservedWord(name, std::strlen(name))) {
-        fail(options,
-             "module name '%s' is a keyword of MIB modules: every MIB compiler stops at the "
-             "module's first line; choose a name that ends in -MIB",
-             name);
+        fail(options, MessageId::OptionModuleNameIsKeyword, {name});
     } else if (const char* owner = standardModuleOwner(name)) {
-        std::snprintf(
-            options.problem, sizeof options.problem,
-            "module name '%s' is the name of a standard module (shipped with %s): the "
-            "tools would take one for the other; choose a name of your own that ends in -MIB",
-            name, owner);
-        options.action = DumpAction::Usage;
+        fail(options, MessageId::OptionModuleNameIsStandard, {name, owner});
     } else if (!endsWithMib(name)) {
-        fail(options,
-             "module name '%s' does not end in -MIB: smilint warns \"module name should match "
-             "`*-MIB'\"; add -MIB",
-             name);
+        fail(options, MessageId::OptionModuleNameWithoutMib, {name});
     }
 }
 
@@ -121,17 +112,9 @@ bool takeModuleText(DumpOptions& options, Takes takes, const char* text) {
     const std::size_t most =
         takes == Takes::Organization ? MaxOrganizationLength : MaxModuleTextLength;
     if (length == 0)
-        fail(options,
-             "%s is empty: smilint warns of a zero-length text; give a text or leave the "
-             "option out",
-             what);
+        fail(options, MessageId::OptionTextEmpty, {what});
     else if (length > most)
-        std::snprintf(options.problem, sizeof options.problem,
-                      "%s is %zu characters: net-snmp reads at most %zu (\"string too long\"); "
-                      "shorten it",
-                      what, length, most);
-    if (length > most)
-        options.action = DumpAction::Usage;
+        fail(options, MessageId::OptionTextTooLong, {what, length, most});
     return length > 0 && length <= most;
 }
 
@@ -149,7 +132,7 @@ void take(DumpOptions& options, Takes takes, const char* value) {
     case Takes::Format:
         settings.format = value;
         if (findFormat(value) == nullptr)
-            fail(options, "unknown format '%s' (see --help)", value);
+            fail(options, MessageId::OptionDumpFormatUnknown, {value});
         return;
     case Takes::Output:
         settings.outputPath = value;
@@ -162,16 +145,13 @@ void take(DumpOptions& options, Takes takes, const char* value) {
         settings.prefix = value;
         settings.prefixGiven = true;
         if (!isPrefix(value))
-            fail(options,
-                 "prefix '%s' must be a lower-case letter, then letters and digits, "
-                 "at most 63 characters (a descriptor is the prefix and a name, 64 at most)",
-                 value);
+            fail(options, MessageId::OptionPrefixNotAllowed, {value});
         return;
     case Takes::Organization:
     case Takes::Contact:
     case Takes::Description:
         if (!isModuleText(value)) {
-            fail(options, "%s", "texts must be printable ASCII without '\"'");
+            fail(options, MessageId::OptionTextNotPrintable);
             return;
         }
         if (!takeModuleText(options, takes, value))
@@ -191,62 +171,23 @@ void take(DumpOptions& options, Takes takes, const char* value) {
         return;
     case Takes::Arc:
         if (!parseArc(value, settings.conformanceArc))
-            fail(options, "conformance arc '%s' must be a number from 0 to 2147483647", value);
+            fail(options, MessageId::OptionConformanceArcNotANumber, {value});
         return;
     }
 }
 
 } // namespace
 
-const char* const DumpUsageLine =
-    "Usage: travix-dump [-f FORMAT] [-o FILE] [-m NAME] [-p PREFIX] [options] FILE.def\n";
+void printDumpUsage(std::FILE* out) {
+    std::fputs(messageInfo(MessageId::DumpUsage).text, out);
+}
 
 void printDumpHelp(std::FILE* out) {
-    std::fprintf(out, "%s", DumpUsageLine);
-    std::fprintf(
-        out,
-        "Writes the module travix makes of a definition file in another form: by default a strict\n"
-        "SMIv2 module that every MIB compiler takes, with every OID the one travix's MIB gives.\n"
-        "A file that cannot give a strict module gets its problems as FILE:LINE:COLUMN: error:\n"
-        "lines on standard error, and no output.\n"
-        "\n"
-        "  -f, --format FORMAT      what to write (below)\n"
-        "  -o, --output FILE        write FILE, whole or not at all (default, and -: standard\n"
-        "                           output)\n"
-        "  -m, --module NAME        the module's name (default: ENTERPRISE-UNIT-MIB)\n"
-        "  -p, --prefix PREFIX      put PREFIX before every descriptor (sysName: zvSysName)\n"
-        "      --organization TEXT  the ORGANIZATION (default: the enterprise name)\n"
-        "      --contact TEXT       the CONTACT-INFO (default: Not stated.)\n"
-        "      --description TEXT   the module's DESCRIPTION\n"
-        "      --conformance-arc N  the arc of the conformance node under the build node\n"
-        "                           (default 0, which no record takes)\n"
-        "      --baseline OLD       refuse, as travix-check --baseline does, a file that moves\n"
-        "                           an OID of OLD: the released definition file, travix's MIB\n"
-        "                           or the module travix-dump wrote (a pipe, or - for standard\n"
-        "                           input)\n"
-        "      --annotations TOML   the annotations file: descriptions, units, access, syntax,\n"
-        "                           ranges, sizes, named numbers, defaults and the module's\n"
-        "                           identity and revisions, keyed by the file's paths; what it\n"
-        "                           says that SMIv2 cannot take refuses the module\n"
-        "      --baseline-annotations OLD.toml\n"
-        "                           OLD's annotations file: refuse, as travix-check does, a\n"
-        "                           released object's access, named numbers, range, size,\n"
-        "                           units or status changed as SMIv2 forbids\n"
-        "      --help               show this help and exit\n"
-        "      --version            show the version and exit\n"
-        "\n"
-        "Formats:\n");
+    printDumpUsage(out);
+    std::fputs(messageInfo(MessageId::DumpHelp).text, out);
     for (int i = 0; i < DumpFormatCount; ++i)
         std::fprintf(out, "  %-12s %s\n", DumpFormats[i].name, DumpFormats[i].description);
-    std::fprintf(out,
-                 "\n"
-                 "A definition file - is standard input.\n"
-                 "LAST-UPDATED is the annotations file's newest revision; without one,\n"
-                 "SOURCE_DATE_EPOCH when set, else the definition file's time of change.\n"
-                 "Options win over the annotations file's [module] table.\n"
-                 "Exit status: 0 written, 1 the file cannot give a strict module (or, for -f c,\n"
-                 "has two records with one number), 2 the command line is wrong or a file cannot\n"
-                 "be read or written.\n");
+    std::fputs(messageInfo(MessageId::DumpHelpEnd).text, out);
 }
 
 DumpOptions parseDumpOptions(int argc, char** argv) {
@@ -261,7 +202,7 @@ DumpOptions parseDumpOptions(int argc, char** argv) {
                     nextArgument(argc, argv, i, optionsEnded, Options, argument);) {
         if (argument.kind == ArgumentKind::Operand) {
             if (options.settings.definitionPath != nullptr)
-                fail(options, "more than one definition file: '%s'", argument.text);
+                fail(options, MessageId::OptionSecondDefinitionFile, {argument.text});
             options.settings.definitionPath = argument.text;
         } else if (argument.kind == ArgumentKind::Option && argument.id == Help) {
             options.action = DumpAction::Help;
@@ -270,24 +211,21 @@ DumpOptions parseDumpOptions(int argc, char** argv) {
         } else if (argument.kind == ArgumentKind::Option) {
             take(options, static_cast<Takes>(argument.id), argument.value);
         } else if (argument.kind == ArgumentKind::NeedsValue) {
-            fail(options, "option '%s' needs a value", argument.text);
+            fail(options, MessageId::OptionNeedsValue, {argument.text});
         } else {
-            fail(options, "unknown option '%s'", argument.text);
+            fail(options, MessageId::OptionUnknown, {argument.text});
         }
     }
     if (options.action == DumpAction::Dump && options.settings.definitionPath == nullptr)
-        fail(options, "%s", "no definition file given");
+        fail(options, MessageId::OptionNoDefinitionFile);
     const DumpSettings& settings = options.settings;
     if (options.action == DumpAction::Dump && settings.releasedAnnotationsPath != nullptr &&
         (settings.baselinePath == nullptr || settings.annotationsPath == nullptr))
-        fail(options, "%s",
-             "--baseline-annotations goes with --baseline and --annotations: it is the released "
-             "annotations file, held to the one given now");
+        fail(options, MessageId::OptionReleasedAnnotationsAlone);
     // Standard input is read once: by the baseline or by the definition file, not both.
     if (options.action == DumpAction::Dump && settings.baselinePath != nullptr &&
         std::strcmp(settings.baselinePath, "-") == 0 &&
         std::strcmp(settings.definitionPath, "-") == 0)
-        fail(options, "%s",
-             "--baseline - reads standard input; the definition file must then be named");
+        fail(options, MessageId::OptionDumpBaselineTakesStandardInput);
     return options;
 }

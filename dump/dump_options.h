@@ -6,18 +6,19 @@
 #include "dump_settings.h"
 
 #include <cstddef>
+#include <cstdio>
+#include <string>
 
 enum class DumpAction { Dump, Help, Version, Usage };
 
 struct DumpOptions {
     DumpAction action;
     DumpSettings settings;
-    char problem[256]; // for Usage: what is wrong with the command line
+    std::string problem; // for Usage: what is wrong with the command line
 };
 
 DumpOptions parseDumpOptions(int argc, char** argv);
 
-extern const char* const DumpUsageLine;
-
-// The help text, with the table of formats.
+// The usage line, and the help with the table of formats.
+void printDumpUsage(std::FILE* out);
 void printDumpHelp(std::FILE* out);

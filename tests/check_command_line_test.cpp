@@ -93,6 +93,11 @@ TEST_F(CommandLine, ExitStatusAndOutputs) {
          "",
          std::string("travix-check: unknown option '--strict'\n") + Usage,
          2},
+        {"a long argument is told whole",
+         {"--disable=" + std::string(300, 'x'), "clean.def"},
+         "",
+         "travix-check: no check named '" + std::string(300, 'x') + "' (see --help)\n" + Usage,
+         2},
         {"--version", {"--version"}, "travix-check 2.10\n", "", 0},
     };
     for (const Case& c : cases) {

@@ -40,11 +40,14 @@ class DumpCommandLine : public testing::Test {
 TEST_F(DumpCommandLine, UsageErrorsExitWithTwoAndWriteNothing) {
     struct Case {
         std::vector<std::string> arguments;
-        const char* problem;
+        std::string problem;
     } cases[] = {
         {{}, "no definition file given"},
         {{"clean.def", "other.def"}, "more than one definition file: 'other.def'"},
         {{"--strict", "clean.def"}, "unknown option '--strict'"},
+        // A long argument is told whole, the message's end too.
+        {{"-f", std::string(300, 'x'), "clean.def"},
+         "unknown format '" + std::string(300, 'x') + "' (see --help)"},
         {{"-f", "xml", "clean.def"}, "unknown format 'xml' (see --help)"},
         {{"clean.def", "-f"}, "option '-f' needs a value"},
         {{"-m", "acme-mib", "clean.def"},
