@@ -50,7 +50,12 @@ TEST(MessageTable, EveryRowIsWhole) {
         const std::vector<MessageArg> arguments(10, MessageArg(1));
         const std::string text = formatMessage(row.text, arguments);
         EXPECT_EQ(text.find("%select"), std::string::npos) << row.name;
-        EXPECT_EQ(text.find('|'), std::string::npos) << row.name;
+        // The usage and help texts, last in the table, are written as they stand: a '|' there is
+        // their own ("text|json|sarif"), and a hole would be shown as typed.
+        if (i >= static_cast<std::size_t>(MessageId::CheckUsage))
+            EXPECT_EQ(std::string(row.text).find('%'), std::string::npos) << row.name;
+        else
+            EXPECT_EQ(text.find('|'), std::string::npos) << row.name;
         EXPECT_EQ(sarifMessageString(row.text).find('%'), std::string::npos) << row.name;
         for (std::size_t j = i + 1; j < MessageCount; ++j)
             EXPECT_STRNE(row.name, Messages[j].name);
