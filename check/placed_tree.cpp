@@ -30,14 +30,12 @@ std::uint32_t addEntry(PlacedTree& tree, PlacedKind kind, std::uint32_t parent, 
     PlacedEntry entry{};
     entry.name = name;
     entry.nameLength = static_cast<std::uint16_t>(length);
-    entry.line = place.line;
-    entry.column =
-        static_cast<std::uint16_t>(place.column < MaxPlacedColumn ? place.column : MaxPlacedColumn);
+    entry.line = place.line < MaxPlacedLine ? place.line : MaxPlacedLine;
+    entry.column = place.column < MaxPlacedColumn ? place.column : MaxPlacedColumn;
     entry.parent = parent;
     entry.arc = arc;
     entry.kind = kind;
     entry.letter = letter;
-    entry.afterStop = tree.travixStopped;
     tree.entries.push_back(entry);
     if (kind == PlacedKind::Object)
         ++tree.objectCount;
@@ -89,11 +87,8 @@ void placed(void* context, const PlacedItem& item, SourcePlace record, const cha
     }
     const std::uint32_t index = addEntry(tree, PlacedKind::Object, parent, item.number, kept,
                                          pathLength, record, typeLetter);
-    if (index != NoPlacedEntry) {
+    if (index != NoPlacedEntry)
         tree.entries[index].number = number;
-        tree.entries[index].leadingDots =
-            static_cast<std::uint8_t>(leadingDots < 0xff ? leadingDots : 0xff);
-    }
 }
 
 void travixStops(void* context, SourcePlace place) {
@@ -121,7 +116,7 @@ std::string travixName(const PlacedTree& tree, const PlacedEntry& entry) {
     std::string name(entryName(entry));
     if (tree.names != PlacedNames::RecordPaths || entry.kind == PlacedKind::Header)
         return name;
-    name.erase(0, entry.leadingDots);
+    name.erase(0, leadingDotsOf(entry));
     // travix reads at most a line's worth of a path.
     if (name.size() > static_cast<std::size_t>(MaxLineLength))
         name.resize(static_cast<std::size_t>(MaxLineLength));

@@ -25,23 +25,28 @@ enum class PlacedKind : std::uint8_t {
 
 constexpr std::uint32_t NoPlacedEntry = 0xffffffffu; // the enterprise node hangs under enterprises
 
+// 32 bytes: a module may hold millions. Whether travix stops before the entry and the dots an
+// object's path starts with are worked out when asked for (entryAfterStop, leadingDotsOf).
 struct PlacedEntry {
     // What names it, as given when added: for the walk, an object's record path
     // ("if_table.if_entry.index"), the part of that path a node stands for ("if_table"), a header
     // name; for a MIB read back, the name the MIB defines.
     const char* name;
-    std::uint64_t line; // of the record that placed it; 0 for travix-dump's own statements
+    // Of the record that placed it (0 for travix-dump's own statements), and of the record's name.
+    // A line past MaxPlacedLine, or a column past MaxPlacedColumn, is kept as that most.
+    std::uint64_t line : 48;
+    std::uint64_t column : 16;
     std::uint32_t parent;
     std::int32_t arc;
     std::int32_t number; // what an object's record says after its letter; travix does not use it
     std::uint16_t nameLength;
-    std::uint16_t column; // of the record's name; a larger one is kept as MaxPlacedColumn
     PlacedKind kind;
-    char letter;              // an object's type letter; NUL for the others
-    bool afterStop;           // travix stops before its record: the entry is not in travix's MIB
-    std::uint8_t leadingDots; // the dots an object's path starts with, which travix's name drops
+    char letter; // an object's type letter; NUL for the others
 };
 
+static_assert(sizeof(PlacedEntry) <= 32, "an entry a placed node or object, millions of them");
+
+constexpr std::uint64_t MaxPlacedLine = (std::uint64_t{1} << 48) - 1;
 constexpr std::uint16_t MaxPlacedColumn = 0xffff;
 
 // Where the entries' names come from, which says how travix names them.
@@ -92,7 +97,22 @@ inline std::string_view entryName(const PlacedEntry& entry) {
 std::string travixName(const PlacedTree& tree, const PlacedEntry& entry);
 
 inline SourcePlace entryPlace(const PlacedEntry& entry) {
-    return SourcePlace{entry.line, entry.column};
+    return SourcePlace{static_cast<std::uint64_t>(entry.line),
+                       static_cast<std::uint64_t>(entry.column)};
+}
+
+// Whether travix stops before the record of the entry at `index`: it is not in travix's MIB.
+inline bool entryAfterStop(const PlacedTree& tree, std::uint32_t index) {
+    return tree.travixStopped && index >= tree.travixEntries;
+}
+
+// The dots the entry's name starts with: an object's path may start with some, which travix's
+// name drops.
+inline std::size_t leadingDotsOf(const PlacedEntry& entry) {
+    std::size_t dots = 0;
+    while (dots < entry.nameLength && entry.name[dots] == '.')
+        ++dots;
+    return dots;
 }
 
 // The arcs of the entry at `index` below `enterprises`, dotted: "555.5.2.7.1.3".

@@ -66,8 +66,9 @@ Json definitionAt(const DocumentView& view, TextPosition position) {
         const PlacedEntry& entry = tree.entries[at];
         if (entry.kind == PlacedKind::Header)
             break;
-        if (entryName(entry) != prefix && !(entry.kind == PlacedKind::Object &&
-                                            entryName(entry).substr(entry.leadingDots) == prefix))
+        if (entryName(entry) != prefix &&
+            !(entry.kind == PlacedKind::Object &&
+              entryName(entry).substr(leadingDotsOf(entry)) == prefix))
             continue;
         // On the record that placed it, the definition is the entry in the annotations file.
         Json annotation;

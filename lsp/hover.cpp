@@ -45,7 +45,7 @@ std::string hoverText(const DocumentView& view, std::uint32_t index) {
     text += "travix: " + code(travixName(tree, entry));
     if (travixSyntax != nullptr)
         text += ", SYNTAX " + code(travixSyntax);
-    if (entry.afterStop || tree.build == NoPlacedEntry)
+    if (entryAfterStop(tree, index) || tree.build == NoPlacedEntry)
         text += " (not in travix's MIB: travix stops before this record)";
     text += "\n\nstrict module: " + code(descriptorOf(entry));
     if (travixSyntax != nullptr)

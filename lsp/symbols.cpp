@@ -49,7 +49,7 @@ Json symbol(const Outline& outline, std::uint32_t index) {
         if (const char* syntax = syntaxForTypeLetter(entry.letter))
             detail += std::string("  ") + syntax;
     }
-    if (entry.afterStop)
+    if (entryAfterStop(tree, index))
         detail += "  (after travix stops)";
     Json result{{"name", shortName(entry)},
                 {"detail", detail},

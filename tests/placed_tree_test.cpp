@@ -47,7 +47,7 @@ TEST(PlacedTree, HoldsWhatTravixWritesAndWhereItStops) {
         EXPECT_EQ(walked.tree.travixStopped, c.stopLine != 0) << c.note;
         EXPECT_EQ(walked.tree.travixStop.line, c.stopLine) << c.note;
         for (std::size_t i = 0; i < walked.tree.entries.size(); ++i)
-            EXPECT_EQ(walked.tree.entries[i].afterStop,
+            EXPECT_EQ(entryAfterStop(walked.tree, static_cast<std::uint32_t>(i)),
                       walked.tree.build != NoPlacedEntry && i >= travixEntryCount(walked.tree))
                 << c.note << ", entry " << i;
     }
