@@ -427,6 +427,22 @@ void putRowType(Header& header, std::size_t longestOid) {
 }
 
 // The tables the rows point to: each enumeration's labels and each list of several ranges.
+// "static const struct acme_port_mib_range ACME_PORT_MIB_sysMotd_RANGES[] = {": one row's table.
+void putTableStart(Header& header, const RowText& row, const char* type, const char* table) {
+    MibStream& out = header.out;
+    putText(out, "static const struct ");
+    putText(out, header.names.lower);
+    putText(out, "_");
+    putText(out, type);
+    putText(out, " ");
+    putText(out, header.names.upper);
+    putText(out, "_");
+    putText(out, row.descriptor);
+    putText(out, "_");
+    putText(out, table);
+    putText(out, "[] = {");
+}
+
 void putValueTables(Header& header, const std::vector<HeaderRow>& rows) {
     MibStream& out = header.out;
     bool any = false;
@@ -442,13 +458,7 @@ void putValueTables(Header& header, const std::vector<HeaderRow>& rows) {
             putText(out, "/* The named numbers and the ranges the rows point to. */\n");
         any = true;
         if (!row.bounds.labels.empty()) {
-            putText(out, "static const struct ");
-            putText(out, header.names.lower);
-            putText(out, "_enumeration ");
-            putText(out, header.names.upper);
-            putText(out, "_");
-            putText(out, row.descriptor);
-            putText(out, "_ENUMERATIONS[] = {");
+            putTableStart(header, row, "enumeration", "ENUMERATIONS");
             const char* separator = "";
             for (const ValueLabel& named : row.bounds.labels) {
                 putText(out, separator);
@@ -462,13 +472,7 @@ void putValueTables(Header& header, const std::vector<HeaderRow>& rows) {
             putText(out, "};\n");
         }
         if (ranges) {
-            putText(out, "static const struct ");
-            putText(out, header.names.lower);
-            putText(out, "_range ");
-            putText(out, header.names.upper);
-            putText(out, "_");
-            putText(out, row.descriptor);
-            putText(out, "_RANGES[] = {");
+            putTableStart(header, row, "range", "RANGES");
             const char* separator = "";
             for (const ValueInterval& interval : row.bounds.intervals) {
                 putText(out, separator);
