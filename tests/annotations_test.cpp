@@ -79,6 +79,9 @@ TEST(Annotations, EachMistakeGivesItsMessageAtItsPlace) {
     };
     const Row rows[] = {
         {"a = [1,\n", MessageId::AnnotationNotToml, 1, 9},
+        // Letters where a blank may stand: the TOML library's blank test must answer, not stray.
+        {"a = \xce\xa0\n", MessageId::AnnotationNotToml, 1, 5},
+        {"a = 1\xe3\x80\x81\n", MessageId::AnnotationNotToml, 1, 6},
         {"[objects.\"sys.nme\"]\n", MessageId::AnnotationUnknownPath, 1, 10},
         {"[nodes.\"sys.name\"]\n", MessageId::AnnotationObjectAsNode, 1, 8},
         {"[objects.\"sys\"]\n", MessageId::AnnotationNodeAsObject, 1, 10},
