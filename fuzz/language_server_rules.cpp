@@ -35,6 +35,17 @@ void require(bool holds, const char* rule, const std::string& detail) {
 
 const char* const Uri = "file:///fuzz/input.def";
 
+// The protocol ends a line at "\r\n", "\n" or a lone "\r"; a TOML reader's error after a lone
+// "\r" stands on the next line.
+std::size_t protocolLineBreaks(const std::string& text) {
+    std::size_t breaks = 0;
+    for (std::size_t at = 0; at < text.size(); ++at)
+        if (text[at] == '\n' ||
+            (text[at] == '\r' && (at + 1 == text.size() || text[at + 1] != '\n')))
+            ++breaks;
+    return breaks;
+}
+
 std::vector<Json> handle(Server& server, const Json& message) {
     std::vector<std::string> out;
     handleMessage(server, message.dump(-1, ' ', false, Json::error_handler_t::replace), out);
@@ -269,7 +280,7 @@ void checkAnnotationsFile(const std::string& text) {
     checkAnnotations(annotations, definitions->tree, findings);
     require(diagnostics.size() == findings.size(),
             "each finding of the annotations file is one diagnostic in it", diagnostics.dump());
-    const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    const std::size_t lines = protocolLineBreaks(text);
     for (const Json& diagnostic : diagnostics)
         require(diagnostic["range"]["start"]["line"].get<std::size_t>() <= lines,
                 "an annotations file's diagnostic is within its text", diagnostic.dump());
