@@ -45,8 +45,7 @@ bool readBaseline(const char* program, const char* path, PlacedTree& released, s
         readStrictModule(released, text, length);
     } else {
         FindingSink unseen{console, shown, 0, 0, false, false};
-        const WalkObserver collector = placedTreeCollector(released);
-        read = checkDefinitionText(text, length, unseen, console, &collector) == CheckResult::Read;
+        read = checkDefinitionText(text, length, unseen, console, &released) == CheckResult::Read;
     }
     if (!read || released.full) {
         tellTrouble(err, program, MessageId::OutOfMemoryReading, {shown});

@@ -11,6 +11,7 @@
 #include "definition_check.h"
 #include "findings.h"
 #include "name_table.h"
+#include "placed_tree.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,11 +28,17 @@ struct Check {
     PathTable paths;
     MibStream mib; // holds no file: the text placement writes is dropped
     MibWriter writer;
-    PlacementListener listener;   // told what placement writes: checkPlaced, then the observer
-    const WalkObserver* observer; // may be null
+    PlacementListener listener; // told what placement writes: checkPlaced, then the tree
 
+    // The caller's tree, or `ownTree`, which keeps only the entries that define a name first.
+    PlacedTree* tree;
+    PlacedTree ownTree;
     NameTable names;
     bool namesFullReported;
+    // A name just found new, kept by the entry the tree records for it next.
+    bool nameToKeep;
+    std::uint64_t nameHash;
+    SourcePlace namePlace;
 
     // The piece of a line being checked: travix reads a line in pieces of at most MaxLineLength
     // characters.
@@ -70,7 +77,6 @@ struct PendingStop {
 
 struct Walk {
     Check& check;
-    bool travixStopped; // told to the observer
     HeldFinding held;
     std::vector<PendingStop> pending;
     bool longLineReported;   // for the line being read

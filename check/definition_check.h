@@ -12,31 +12,20 @@
 
 enum class CheckResult { Read, ReadFailed, OutOfMemory };
 
-// Told what the walk takes from the file besides the findings: a program that writes another form
-// of the module builds it from exactly what travix's own placement writes.
-struct WalkObserver {
-    // A header record accepted; `header` holds its name and number from now on.
-    void (*headerAccepted)(void* context, HeaderRecord record, const HeaderValues& header,
-                           SourcePlace place);
-    // What placement wrote for the object record at `record`, whose path is `pathLength` bytes
-    // at `path`, whose type letter is `typeLetter` and whose number is `number`.
-    void (*placed)(void* context, const PlacedItem& item, SourcePlace record, const char* path,
-                   std::size_t pathLength, char typeLetter, std::int32_t number);
-    // travix's run ends at `place`: nothing placed from there on reaches its MIB. Told once, at
-    // the first such line; the walk goes on past it.
-    void (*travixStops)(void* context, SourcePlace place);
-    void* context;
-};
+struct PlacedTree;
 
 // Checks the definition file open for reading as text in `file`, reporting to `sink`. What
 // travix would print on its console goes to `console` (open for writing, read by nobody), or
 // nowhere when it is null.
 // ReadFailed: reading stopped at an error, after the findings up to it. OutOfMemory: the check
 // could not start.
-// `observer`, when given, is told what the walk takes, in file order.
+// `tree`, when given, gets every header node, node and object travix places, in file order, and
+// where travix stops: a program that writes another form of the module builds it from exactly
+// what travix's own placement writes. Without one the walk keeps a tree of its own, of the first
+// definitions of names only, to find names defined again.
 CheckResult checkDefinitionFile(std::FILE* file, FindingSink& sink, std::FILE* console,
-                                const WalkObserver* observer = nullptr);
+                                PlacedTree* tree = nullptr);
 
 // The same walk over the `length` bytes at `text`, a definition file read into memory.
 CheckResult checkDefinitionText(const char* text, std::size_t length, FindingSink& sink,
-                                std::FILE* console, const WalkObserver* observer = nullptr);
+                                std::FILE* console, PlacedTree* tree = nullptr);

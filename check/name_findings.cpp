@@ -6,6 +6,7 @@
 #include "name_rules.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -191,7 +192,19 @@ void reportRepeat(Check& check, const DefinedName& name, const NameDefinition& f
     report(*check.sink, std::move(finding));
 }
 
-// Holds a name the module defines to the rules and to the names before it.
+void reportNoRoom(Check& check, SourcePlace place) {
+    if (check.namesFullReported)
+        return;
+    check.namesFullReported = true;
+    report(*check.sink, MessageId::NoRoomForNames, place,
+           static_cast<std::uint64_t>(check.names.count));
+}
+
+// The node the module imports, and its header hangs under.
+constexpr char ImportedName[] = "enterprises";
+
+// Holds a name the module defines to the rules and to the names before it. A new name is kept by
+// the entry the tree records for it next (keepDefinedName).
 void checkDefinedName(Check& check, const DefinedName& name, const PathLevel* parent,
                       std::int32_t number) {
     const std::uint64_t hash = hashName(name.text, name.length);
@@ -200,22 +213,20 @@ void checkDefinedName(Check& check, const DefinedName& name, const PathLevel* pa
     // An empty name is refused in itself; it is not looked up again.
     if (name.length == 0)
         return;
-    const NameDefinition definition{name.kind, placeInPiece(check, sourceOf(name, 0))};
-    NameDefinition first{};
-    switch (defineName(check.names, name.text, name.length, hash, definition, first)) {
-    case Definition::New:
-        return;
-    case Definition::Repeat:
+    const SourcePlace place = placeInPiece(check, sourceOf(name, 0));
+    NameDefinition first{NameKind::Imported, SourcePlace{0, 0}};
+    if (std::string_view(name.text, name.length) == ImportedName ||
+        findName(check.names, *check.tree, name.text, name.length, hash, first)) {
         reportRepeat(check, name, first, parent, number);
         return;
-    case Definition::NoRoom:
-        break;
     }
-    if (check.namesFullReported)
+    if (check.names.count == MaxDefinedNames) {
+        reportNoRoom(check, place);
         return;
-    check.namesFullReported = true;
-    report(*check.sink, MessageId::NoRoomForNames, definition.place,
-           static_cast<std::uint64_t>(check.names.count));
+    }
+    check.nameToKeep = true;
+    check.nameHash = hash;
+    check.namePlace = place;
 }
 
 } // namespace
@@ -251,4 +262,12 @@ void checkPlacedName(Check& check, const PlacedItem& item) {
     name.leadingDots = static_cast<std::size_t>(path.leadingDots);
     name.emptyComponent = afterLeadingDots ? path.leadingDots : item.depth - 1;
     checkDefinedName(check, name, item.parent, item.number);
+}
+
+void keepDefinedName(Check& check, std::uint32_t entry, SourcePlace entryPlace) {
+    if (!check.nameToKeep)
+        return;
+    check.nameToKeep = false;
+    if (!keepName(check.names, check.nameHash, entry, entryPlace, check.namePlace))
+        reportNoRoom(check, check.namePlace);
 }

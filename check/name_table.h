@@ -1,10 +1,13 @@
-// Every name a module defines, with the place of its first definition, for finding repeats.
+// Every name a module defines, found again by its first definition in the walk's placed tree, for
+// finding repeats.
 #pragma once
 
-#include "findings.h"
+#include "placed_tree.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 enum class NameKind : std::uint8_t {
     Imported, // a name the module imports, defined before any line of the file
@@ -18,39 +21,40 @@ struct NameDefinition {
     SourcePlace place;
 };
 
-// Past this many names the table takes no more: memory stays bounded whatever the file.
+// Past this many names the table takes no more: memory stays bounded whatever the file. The
+// module's one imported name counts among them.
 constexpr std::size_t MaxDefinedNames = std::size_t{1} << 22;
 
-// An open-addressing table of names. Each name is kept once, with its first definition, in
-// blocks that are filled in turn and never moved; a slot holds a name's place in the blocks and
-// a few bits of its hash. All of it allocated, and given back by freeNameTable.
+// The names as open addressing over the tree's entries: a slot holds the entry that first defined
+// a name, a few bits of the name's hash and how far past the record's start the name starts (the
+// dots its path starts with), so that the table keeps no name a second time. The standard library's
+// node-based sets take four times the memory and three cache misses a lookup, where a slot takes
+// one.
 struct NameTable {
-    std::uint64_t* slots; // 0: empty; else a tag and a block offset (name_table.cpp)
-    int slotBits;         // there are 2 to this power slots
-    std::size_t count;
-    char** blocks;
-    std::size_t blockCount;
-    std::size_t blockCapacity; // room in `blocks`
-    std::size_t blockUsed;     // bytes used in the last block
+    std::vector<std::uint64_t> slots; // 0: empty; else as name_table.cpp packs it
+    int slotBits = 0;                 // there are 2 to this power slots
+    std::size_t count = 0;            // names defined, the imported one included
+    // The places of names whose entry keeps its line or column at its most: a line millions of
+    // characters long may hold records.
+    std::unordered_map<std::uint32_t, SourcePlace> farPlaces;
 };
 
-enum class Definition {
-    New,    // the name was not defined before; now it is
-    Repeat, // the name was defined before: `first` tells where
-    NoRoom, // the name is new, but the table is full or memory ran out: it was not added
-};
+void startNameTable(NameTable& table);
 
-// Starts an empty table; false when memory ran out.
-bool startNameTable(NameTable& table);
-void freeNameTable(NameTable& table);
-
-// The hash a name is looked up by. Names longer than 255 bytes are taken as their first 255.
+// The hash a name is looked up by, of its first 255 bytes at most.
 std::uint64_t hashName(const char* name, std::size_t length);
 
 // Starts loading the slot `hash` leads to, so that other work can go on while it comes: the
 // table is far larger than any cache, and each name costs one slot read from memory.
 void prefetchSlot(const NameTable& table, std::uint64_t hash);
 
-// Defines `name`, whose hash is `hash`, as `definition` unless it is defined already.
-Definition defineName(NameTable& table, const char* name, std::size_t length, std::uint64_t hash,
-                      const NameDefinition& definition, NameDefinition& first);
+// Whether `name`, whose hash is `hash`, is defined in `tree` already; if so, `first` tells by
+// what and where.
+bool findName(const NameTable& table, const PlacedTree& tree, const char* name, std::size_t length,
+              std::uint64_t hash, NameDefinition& first);
+
+// Defines the name whose hash is `hash`, not defined yet, at `place`, by the tree's entry `entry`
+// (NoPlacedEntry: the tree took none), which was recorded at `entryPlace`; false when the table is
+// full or there is no entry.
+bool keepName(NameTable& table, std::uint64_t hash, std::uint32_t entry, SourcePlace entryPlace,
+              SourcePlace place);

@@ -2,6 +2,7 @@
 // opened at a depth replaces what was open there.
 #include "placed_tree.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -21,9 +22,11 @@ const char* keepText(PlacedTree& tree, const char* bytes, std::size_t length) {
 }
 
 std::uint32_t addEntry(PlacedTree& tree, PlacedKind kind, std::uint32_t parent, std::int32_t arc,
-                       const char* name, std::size_t length, SourcePlace place, char letter) {
+                       const char* name, std::size_t length, SourcePlace place, char letter,
+                       std::int32_t number = 0) {
     // Indices are 32-bit: no file places 4 billion entries in practice, but none may overflow one.
-    if (tree.full || tree.entries.size() >= NoPlacedEntry || length > 0xffff) {
+    const std::size_t index = tree.entries.size();
+    if (tree.full || index >= NoPlacedEntry || length > 0xffff) {
         tree.full = true;
         return NoPlacedEntry;
     }
@@ -34,17 +37,41 @@ std::uint32_t addEntry(PlacedTree& tree, PlacedKind kind, std::uint32_t parent, 
     entry.column = place.column < MaxPlacedColumn ? place.column : MaxPlacedColumn;
     entry.parent = parent;
     entry.arc = arc;
+    entry.number = number;
     entry.kind = kind;
     entry.letter = letter;
     tree.entries.push_back(entry);
     if (kind == PlacedKind::Object)
         ++tree.objectCount;
-    return static_cast<std::uint32_t>(tree.entries.size() - 1);
+    return static_cast<std::uint32_t>(index);
 }
 
-void headerAccepted(void* context, HeaderRecord record, const HeaderValues& header,
-                    SourcePlace place) {
-    PlacedTree& tree = *static_cast<PlacedTree*>(context);
+// The part of a node's or object's path travix names it by: at most a line's worth of it, as
+// travix reads it, then its leading dots left out.
+std::string_view travixPathOf(const PlacedEntry& entry) {
+    std::string_view path = entryName(entry).substr(0, static_cast<std::size_t>(MaxLineLength));
+    path.remove_prefix(std::min(path.find_first_not_of('.'), path.size()));
+    return path;
+}
+
+char travixCharacter(char c) {
+    return c == '.' || c == '_' ? '-' : c;
+}
+
+} // namespace
+
+std::uint32_t addPlacedEntry(PlacedTree& tree, PlacedKind kind, std::uint32_t parent,
+                             std::int32_t arc, const char* name, std::size_t length,
+                             SourcePlace place, char letter) {
+    if (tree.full || length > 0xffff) {
+        tree.full = true;
+        return NoPlacedEntry;
+    }
+    return addEntry(tree, kind, parent, arc, keepText(tree, name, length), length, place, letter);
+}
+
+std::uint32_t recordHeaderEntry(PlacedTree& tree, HeaderRecord record, const HeaderValues& header,
+                                SourcePlace place) {
     tree.header = header;
     const HeaderField field = headerField(header, record);
     const std::uint32_t parent = record == HeaderRecord::Enterprise || tree.entries.empty()
@@ -56,14 +83,15 @@ void headerAccepted(void* context, HeaderRecord record, const HeaderValues& head
         tree.build = index;
         tree.open[0] = index;
     }
+    return index;
 }
 
-void placed(void* context, const PlacedItem& item, SourcePlace record, const char* path,
-            std::size_t pathLength, char typeLetter, std::int32_t number) {
-    PlacedTree& tree = *static_cast<PlacedTree*>(context);
+std::uint32_t recordPlacedEntry(PlacedTree& tree, const PlacedItem& item, SourcePlace record,
+                                const char* path, std::size_t pathLength, char typeLetter,
+                                std::int32_t number) {
     if (item.depth < 1 || item.depth >= PathTableLevels || tree.build == NoPlacedEntry ||
         (item.what != Placed::Node && item.what != Placed::Object))
-        return;
+        return NoPlacedEntry;
     // The nodes and the object one record places all name a part of its path: it is kept once.
     if (tree.keptPath == nullptr || tree.keptRecord.line != record.line ||
         tree.keptRecord.column != record.column) {
@@ -83,16 +111,13 @@ void placed(void* context, const PlacedItem& item, SourcePlace record, const cha
             nodeLength = pathLength - leadingDots;
         tree.open[item.depth] = addEntry(tree, PlacedKind::Node, parent, item.number,
                                          kept + leadingDots, nodeLength, record, '\0');
-        return;
+        return tree.open[item.depth];
     }
-    const std::uint32_t index = addEntry(tree, PlacedKind::Object, parent, item.number, kept,
-                                         pathLength, record, typeLetter);
-    if (index != NoPlacedEntry)
-        tree.entries[index].number = number;
+    return addEntry(tree, PlacedKind::Object, parent, item.number, kept, pathLength, record,
+                    typeLetter, number);
 }
 
-void travixStops(void* context, SourcePlace place) {
-    PlacedTree& tree = *static_cast<PlacedTree*>(context);
+void recordTravixStop(PlacedTree& tree, SourcePlace place) {
     if (tree.travixStopped)
         return;
     tree.travixStopped = true;
@@ -100,30 +125,23 @@ void travixStops(void* context, SourcePlace place) {
     tree.travixEntries = tree.entries.size();
 }
 
-} // namespace
-
-std::uint32_t addPlacedEntry(PlacedTree& tree, PlacedKind kind, std::uint32_t parent,
-                             std::int32_t arc, const char* name, std::size_t length,
-                             SourcePlace place, char letter) {
-    if (tree.full || length > 0xffff) {
-        tree.full = true;
-        return NoPlacedEntry;
-    }
-    return addEntry(tree, kind, parent, arc, keepText(tree, name, length), length, place, letter);
+std::string travixName(const PlacedTree& tree, const PlacedEntry& entry) {
+    if (tree.names != PlacedNames::RecordPaths || entry.kind == PlacedKind::Header)
+        return std::string(entryName(entry));
+    const std::string_view path = travixPathOf(entry);
+    std::string name(path.size(), '\0');
+    std::transform(path.begin(), path.end(), name.begin(), travixCharacter);
+    return name;
 }
 
-std::string travixName(const PlacedTree& tree, const PlacedEntry& entry) {
-    std::string name(entryName(entry));
-    if (tree.names != PlacedNames::RecordPaths || entry.kind == PlacedKind::Header)
-        return name;
-    name.erase(0, leadingDotsOf(entry));
-    // travix reads at most a line's worth of a path.
-    if (name.size() > static_cast<std::size_t>(MaxLineLength))
-        name.resize(static_cast<std::size_t>(MaxLineLength));
-    for (char& c : name)
-        if (c == '.' || c == '_')
-            c = '-';
-    return name;
+bool isTravixNameOf(const PlacedEntry& entry, const char* name, std::size_t length) {
+    if (entry.kind == PlacedKind::Header)
+        return entryName(entry) == std::string_view(name, length);
+    const std::string_view path = travixPathOf(entry);
+    return path.size() == length &&
+           std::equal(path.begin(), path.end(), name, [](char fromPath, char inName) {
+               return travixCharacter(fromPath) == inName;
+           });
 }
 
 std::string arcsBelowEnterprises(const PlacedTree& tree, std::uint32_t index) {
@@ -153,8 +171,4 @@ bool placedHeaderEntries(const PlacedTree& tree, std::uint32_t (&header)[4]) {
         at = tree.entries[at].parent;
     }
     return true;
-}
-
-WalkObserver placedTreeCollector(PlacedTree& tree) {
-    return WalkObserver{headerAccepted, placed, travixStops, &tree};
 }

@@ -1,11 +1,13 @@
 // The placed tree of one module: every header node, node and object travix places, once, in the
 // order travix writes them, with its parent, its arc and the record that placed it. Filled by the
-// checker's walk (placedTreeCollector) or by a reader of a MIB; everything beside travix that
-// lists, compares or writes the module reads it. OIDs are computed from it when asked for.
+// checker's walk (recordHeaderEntry, recordPlacedEntry, recordTravixStop) or by a reader of a MIB;
+// everything beside travix that lists, compares or writes the module reads it, the walk's own
+// search for repeated names included. OIDs are computed from it when asked for.
 #pragma once
 
 #include "../driver/header_sequence.h"
-#include "definition_check.h"
+#include "../mib/placement.h"
+#include "findings.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -96,6 +98,10 @@ inline std::string_view entryName(const PlacedEntry& entry) {
 // The name travix gives the entry in its MIB.
 std::string travixName(const PlacedTree& tree, const PlacedEntry& entry);
 
+// Whether the `length` bytes at `name` are the name travix gives the walk's entry, as travixName
+// makes it, without making it: names are compared millions of times.
+bool isTravixNameOf(const PlacedEntry& entry, const char* name, std::size_t length);
+
 inline SourcePlace entryPlace(const PlacedEntry& entry) {
     return SourcePlace{static_cast<std::uint64_t>(entry.line),
                        static_cast<std::uint64_t>(entry.column)};
@@ -127,6 +133,15 @@ std::string placedOid(const PlacedTree& tree, std::uint32_t index);
 // The enterprise, unit, version and build entries, from the build node up; false without one.
 bool placedHeaderEntries(const PlacedTree& tree, std::uint32_t (&header)[4]);
 
-// Told what the walk places, it records every header node, node and object, and where travix
-// stops.
-WalkObserver placedTreeCollector(PlacedTree& tree);
+// What the walk tells the tree, in file order: a header record accepted (`header` holds its name
+// and number from now on), what placement wrote for the object record at `record` (its path is
+// `pathLength` bytes at `path`, then its type letter and number), and where travix's run ends
+// (told once, at the first such line; the walk goes on past it). Each gives the index of the
+// entry it added, or NoPlacedEntry for none: placement tells more than nodes and objects, and a
+// full tree takes nothing.
+std::uint32_t recordHeaderEntry(PlacedTree& tree, HeaderRecord record, const HeaderValues& header,
+                                SourcePlace place);
+std::uint32_t recordPlacedEntry(PlacedTree& tree, const PlacedItem& item, SourcePlace record,
+                                const char* path, std::size_t pathLength, char typeLetter,
+                                std::int32_t number);
+void recordTravixStop(PlacedTree& tree, SourcePlace place);

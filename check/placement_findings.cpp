@@ -43,9 +43,14 @@ void checkPlaced(Check& check, const PlacedItem& item) {
 void placedInWalk(void* context, const PlacedItem& item) {
     Check& check = *static_cast<Check*>(context);
     checkPlaced(check, item);
-    if (check.observer != nullptr)
-        check.observer->placed(check.observer->context, item, placeInPiece(check, check.path),
-                               check.path, check.pathLength, check.typeLetter, check.number);
+    // The walk's own tree is only for finding names again: it takes their first definitions.
+    if (check.tree == &check.ownTree && !check.nameToKeep)
+        return;
+    const SourcePlace record = placeInPiece(check, check.path);
+    keepDefinedName(check,
+                    recordPlacedEntry(*check.tree, item, record, check.path, check.pathLength,
+                                      check.typeLetter, check.number),
+                    record);
 }
 
 void placeRecord(Check& check, const ScannedWord& path, char typeLetter, std::int32_t number) {

@@ -27,20 +27,16 @@ bool takeHeaderRecord(Check& check, const char* line) {
     }
     checkHeaderName(check, record);
     checkHeaderNumber(check, record);
-    if (check.observer != nullptr)
-        check.observer->headerAccepted(check.observer->context, record, check.header,
-                                       placeInPiece(check, scanRecordName(line).start));
+    // Every tree holds the header: the module's nodes hang from it.
+    const SourcePlace place = placeInPiece(check, scanRecordName(line).start);
+    keepDefinedName(check, recordHeaderEntry(*check.tree, record, check.header, place), place);
     if (check.headerState & HeaderComplete)
         writeModuleHeader(check.writer, "", check.header);
     return true;
 }
 
 void tellTravixStops(Walk& walk, SourcePlace place) {
-    const WalkObserver* observer = walk.check.observer;
-    if (walk.travixStopped || observer == nullptr)
-        return;
-    walk.travixStopped = true;
-    observer->travixStops(observer->context, place);
+    recordTravixStop(*walk.check.tree, place);
 }
 
 // One piece of a line, and what it comes to: an ignored line, a header record, an object record
@@ -98,9 +94,9 @@ bool checkPiece(Walk& walk, char* piece, std::size_t length) {
 }
 
 // The reader is attached already, to a file or to a text.
-bool startCheck(Check& check, FindingSink& sink, std::FILE* console, const WalkObserver* observer) {
+bool startCheck(Check& check, FindingSink& sink, std::FILE* console, PlacedTree* tree) {
     check.sink = &sink;
-    check.observer = observer;
+    check.tree = tree != nullptr ? tree : &check.ownTree;
     check.headerState = 0;
     clearRunState(check.header, check.counters, check.paths);
     resetMibStream(check.mib);
@@ -109,14 +105,8 @@ bool startCheck(Check& check, FindingSink& sink, std::FILE* console, const WalkO
     check.namesFullReported = false;
     check.line = 1;
     check.column = 1;
-    if (!startNameTable(check.names))
-        return false;
-    // The module imports the node its header hangs under.
-    const char imports[] = "enterprises";
-    NameDefinition imported{NameKind::Imported, SourcePlace{0, 0}};
-    NameDefinition unused{};
-    defineName(check.names, imports, sizeof imports - 1, hashName(imports, sizeof imports - 1),
-               imported, unused);
+    check.nameToKeep = false;
+    startNameTable(check.names);
     return true;
 }
 
@@ -154,7 +144,7 @@ CheckResult walkLines(Walk& walk) {
 }
 
 CheckResult walkFile(Check& check) {
-    Walk walk{check, false, HeldFinding{}, {}, false, false, 1};
+    Walk walk{check, HeldFinding{}, {}, false, false, 1};
     return walkLines(walk);
 }
 
@@ -164,7 +154,7 @@ namespace {
 
 // `file`, or else the `length` bytes at `text`.
 CheckResult checkDefinitions(std::FILE* file, const char* text, std::size_t length,
-                             FindingSink& sink, std::FILE* console, const WalkObserver* observer) {
+                             FindingSink& sink, std::FILE* console, PlacedTree* tree) {
     // Large, for the reader's and the stream's buffers: not on the stack.
     const std::unique_ptr<Check> check(new (std::nothrow) Check());
     if (check == nullptr)
@@ -174,20 +164,19 @@ CheckResult checkDefinitions(std::FILE* file, const char* text, std::size_t leng
     else
         attachLineReaderToText(check->reader, text, length);
     CheckResult result = CheckResult::OutOfMemory;
-    if (startCheck(*check, sink, console, observer))
+    if (startCheck(*check, sink, console, tree))
         result = walkFile(*check);
-    freeNameTable(check->names);
     return result;
 }
 
 } // namespace
 
 CheckResult checkDefinitionFile(std::FILE* file, FindingSink& sink, std::FILE* console,
-                                const WalkObserver* observer) {
-    return checkDefinitions(file, nullptr, 0, sink, console, observer);
+                                PlacedTree* tree) {
+    return checkDefinitions(file, nullptr, 0, sink, console, tree);
 }
 
 CheckResult checkDefinitionText(const char* text, std::size_t length, FindingSink& sink,
-                                std::FILE* console, const WalkObserver* observer) {
-    return checkDefinitions(nullptr, text, length, sink, console, observer);
+                                std::FILE* console, PlacedTree* tree) {
+    return checkDefinitions(nullptr, text, length, sink, console, tree);
 }

@@ -1,5 +1,5 @@
 // Reads the file once, through travix-check's walk, which places every record with travix's own
-// code and tells the module collector what it placed; any error found stops the dump before a
+// code and records what it placed in the module's tree; any error found stops the dump before a
 // byte is written, and -o's file is written beside its place and moved there only when whole
 // (standard output, a device or a pipe, however named, is written where it is).
 #include "dump_command.h"

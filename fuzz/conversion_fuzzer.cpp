@@ -701,8 +701,7 @@ const LetterAnnotation* letterAnnotation(char letter) {
 std::string annotatedHeaderFile(const std::string& definition) {
     PlacedTree tree;
     FindingSink sink{nullptr, "input.def", 0, 0, false, false};
-    const WalkObserver observer = placedTreeCollector(tree);
-    checkDefinitionText(definition.data(), definition.size(), sink, nullptr, &observer);
+    checkDefinitionText(definition.data(), definition.size(), sink, nullptr, &tree);
     std::string text;
     for (const PlacedEntry& entry : tree.entries) {
         const LetterAnnotation* annotation = letterAnnotation(entry.letter);
@@ -969,8 +968,7 @@ void checkTreeAgreesWithMib(const std::string& text, const Outcome& run, const P
 void checkAnnotationsOfAnyBytes(const std::string& definition) {
     PlacedTree tree;
     FindingSink sink{nullptr, "input.def", 0, 0, false, false};
-    const WalkObserver observer = placedTreeCollector(tree);
-    checkDefinitionText(definition.data(), definition.size(), sink, nullptr, &observer);
+    checkDefinitionText(definition.data(), definition.size(), sink, nullptr, &tree);
     Annotations annotations;
     std::vector<AnnotationFinding> findings;
     readAnnotations(definition, annotations, findings);
@@ -1037,8 +1035,7 @@ void checkAnnotatedPage(const Workspace& space, const std::string& definition,
             listing);
     PlacedTree placed;
     FindingSink sink{nullptr, "input.def", 0, 0, false, false};
-    const WalkObserver observer = placedTreeCollector(placed);
-    checkDefinitionText(definition.data(), definition.size(), sink, nullptr, &observer);
+    checkDefinitionText(definition.data(), definition.size(), sink, nullptr, &placed);
     Annotations annotations;
     std::vector<AnnotationFinding> ignored;
     readAnnotations(annotationsText, annotations, ignored);
@@ -1104,8 +1101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         PlacedTree placed;
         FindingSink sink{nullptr, "input.def", 0, 0, false, false};
-        const WalkObserver observer = placedTreeCollector(placed);
-        checkDefinitionText(definition.data(), definition.size(), sink, nullptr, &observer);
+        checkDefinitionText(definition.data(), definition.size(), sink, nullptr, &placed);
         checkAnnotatedPage(space, definition, annotationsFor(placed));
     }
     checkLanguageServer(definition, space.definitionPath);

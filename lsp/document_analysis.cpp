@@ -67,8 +67,8 @@ std::unique_ptr<DocumentAnalysis> analyseText(const std::string& text, const std
     // Every finding shown, none limited: what travix-check --format=json prints.
     FindingSink sink{nullptr, path.c_str(), 0, 0, false, false};
     sink.renderer = &keeper;
-    const WalkObserver collector = placedTreeCollector(analysis->tree);
-    analysis->result = checkDefinitionText(text.data(), text.size(), sink, nullptr, &collector);
+    analysis->result =
+        checkDefinitionText(text.data(), text.size(), sink, nullptr, &analysis->tree);
     std::string otherDevice;
     if (baseline != nullptr && analysis->result == CheckResult::Read && !analysis->tree.full)
         compareWithBaseline(baseline->released, baseline->path.c_str(), analysis->tree, sink,

@@ -1,6 +1,7 @@
 // The annotations file's reader and checker, driven from strings: what the model keeps, with
 // places, and which message each mistake gives, against a tree placed from a small definition.
 #include "../check/annotation_findings.h"
+#include "../check/definition_check.h"
 #include "../check/nearest_name.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +23,7 @@ struct Checked {
 Checked check(const std::string& toml) {
     PlacedTree tree;
     FindingSink sink{nullptr, "input.def", 0, 0, false, false};
-    const WalkObserver observer = placedTreeCollector(tree);
-    checkDefinitionText(Definition, sizeof Definition - 1, sink, nullptr, &observer);
+    checkDefinitionText(Definition, sizeof Definition - 1, sink, nullptr, &tree);
     Checked checked;
     readAnnotations(toml, checked.annotations, checked.findings);
     checkAnnotations(checked.annotations, tree, checked.findings);

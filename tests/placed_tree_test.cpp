@@ -1,5 +1,6 @@
 // The placed tree the walk fills: what travix's MIB holds, where travix stops, and OIDs computed
 // from parents and arcs.
+#include "check/definition_check.h"
 #include "check/placed_tree.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,7 @@ struct Walked {
 
 void walk(const std::string& text, Walked& walked) {
     FindingSink sink{nullptr, "", 0, 0};
-    const WalkObserver observer = placedTreeCollector(walked.tree);
-    walked.result = checkDefinitionText(text.data(), text.size(), sink, nullptr, &observer);
+    walked.result = checkDefinitionText(text.data(), text.size(), sink, nullptr, &walked.tree);
 }
 
 const char Header[] = "acme = 555\nrouter = 5\nv2 = 2\nb7 = 7\n";

@@ -62,10 +62,9 @@ void walkOnce(Recording& recording, std::FILE* file, const char* path) {
     // Nothing disabled, hidden or limited: each program's sink decides what it shows.
     FindingSink all{nullptr, path, 0, 0, false, false};
     all.renderer = &keeper;
-    const WalkObserver collector = placedTreeCollector(recording.tree);
     const Clock::time_point start = Clock::now();
     errno = 0;
-    recording.result = checkDefinitionFile(file, all, nullptr, &collector);
+    recording.result = checkDefinitionFile(file, all, nullptr, &recording.tree);
     recording.readError = errno;
     recording.walkMs = millisecondsSince(start);
     recording.walked = true;
