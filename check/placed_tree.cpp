@@ -50,7 +50,7 @@ std::uint32_t addEntry(PlacedTree& tree, PlacedKind kind, std::uint32_t parent, 
 // travix reads it, then its leading dots left out.
 std::string_view travixPathOf(const PlacedEntry& entry) {
     std::string_view path = entryName(entry).substr(0, static_cast<std::size_t>(MaxLineLength));
-    path.remove_prefix(std::min(path.find_first_not_of('.'), path.size()));
+    path.remove_prefix(std::min(leadingDotsOf(entry), path.size()));
     return path;
 }
 

@@ -35,10 +35,6 @@ bool takeHeaderRecord(Check& check, const char* line) {
     return true;
 }
 
-void tellTravixStops(Walk& walk, SourcePlace place) {
-    recordTravixStop(*walk.check.tree, place);
-}
-
 // One piece of a line, and what it comes to: an ignored line, a header record, an object record
 // placed, or the end of travix's run. The walk goes on past the point where travix would stop, as
 // if the line that stops it were not there, so that one run finds every fault; a failed header
@@ -66,7 +62,7 @@ bool checkPiece(Walk& walk, char* piece, std::size_t length) {
             reportLongLineRest(walk, piece, MessageId::LongLineRestIsHeaderRecord);
         if (takeHeaderRecord(check, piece))
             return true;
-        tellTravixStops(walk, placeInPiece(check, piece));
+        recordTravixStop(*check.tree, placeInPiece(check, piece));
         return false;
     }
 
@@ -81,7 +77,7 @@ bool checkPiece(Walk& walk, char* piece, std::size_t length) {
         return true;
     }
     // travix's run ends at any line of the records that does not scan whole.
-    tellTravixStops(walk, placeInPiece(check, piece));
+    recordTravixStop(*check.tree, placeInPiece(check, piece));
     trimLineEnd(piece);
     if (restOfLine) {
         reportLongLineRestStops(walk, piece, holdsRecord);
