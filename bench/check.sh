@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Times travix-check against travix on large generated definition files: checking a file may take
-# at most 3 times what converting it takes. The two are run alternately; the report gives the
+# at most 2.5 times what converting it takes. The two are run alternately; the report gives the
 # median of each, their ratio, and travix-check's peak resident memory.
 #
 #   bench/check.sh [RECORDS ...]        default: 1000000
@@ -54,13 +54,13 @@ for records in "${sizes[@]}"; do
     printf '%9s %9s %9s %6s %14s %9s\n' "$records" "$(seconds "$travix_median")" \
         "$(seconds "$check_median")" "$ratio" "$(median "${rss_values[@]}")" \
         "$(wc -l <findings.txt)"
-    if awk -v r="$ratio" 'BEGIN { exit !(r > 3) }'; then
-        missed+=("travix-check takes $ratio times travix at $records records, target 3")
+    if awk -v r="$ratio" 'BEGIN { exit !(r > 2.5) }'; then
+        missed+=("travix-check takes $ratio times travix at $records records, target 2.5")
     fi
 done
 rm -f check.mib usage.txt
 echo "medians of $repeats alternating runs; peak RSS the median of 3 runs; $(nproc) cores, $(uname -sr)"
-echo "Target: checking takes at most 3 times converting."
+echo "Target: checking takes at most 2.5 times converting."
 if [ ${#missed[@]} -eq 0 ]; then
     echo "Met."
 else

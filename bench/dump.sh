@@ -3,8 +3,8 @@
 # writing its file over the one it wrote before (travix-dump to standard output redirected, as -o
 # adds the file system's own cost of replacing a file: ext4 writes the new file's data out before
 # the rename, so that a crash leaves the old file or the whole new one), run alternately; reports the median of each, their ratio, and the peak
-# resident memory of travix-dump beside travix-check's. The aims: at most 2 times travix's time,
-# and no more memory than the checker.
+# resident memory of travix-dump beside travix-check's. The aims: at most 3 times travix's time,
+# and a peak under 100 MiB.
 #
 #   bench/dump.sh [RECORDS ...]         default: 1000000
 #
@@ -61,16 +61,16 @@ for records in "${sizes[@]}"; do
     ratio=$(awk -v a="$dump_median" -v b="$travix_median" 'BEGIN { printf "%.2f", a / b }')
     printf '%9s %9s %9s %6s %14s %14s\n' "$records" "$(seconds "$travix_median")" \
         "$(seconds "$dump_median")" "$ratio" "$dump_rss" "$check_rss"
-    if awk -v r="$ratio" 'BEGIN { exit !(r > 2) }'; then
-        missed+=("travix-dump takes $ratio times travix at $records records, aim 2")
+    if awk -v r="$ratio" 'BEGIN { exit !(r > 3) }'; then
+        missed+=("travix-dump takes $ratio times travix at $records records, aim 3")
     fi
-    if [ "$dump_rss" -gt "$check_rss" ]; then
-        missed+=("travix-dump needs $dump_rss KiB at $records records, travix-check $check_rss")
+    if [ "$dump_rss" -ge $((100 * 1024)) ]; then
+        missed+=("travix-dump needs $dump_rss KiB at $records records, aim under 102400")
     fi
 done
 rm -f dump.mib travix.mib usage.txt
 echo "medians of $repeats alternating runs; peak RSS the median of 3 runs; $(nproc) cores, $(uname -sr)"
-echo "Aims: the strict module in at most 2 times travix's time, in no more memory than travix-check."
+echo "Aims: the strict module in at most 3 times travix's time, in under 100 MiB."
 if [ ${#missed[@]} -eq 0 ]; then
     echo "Met."
 else

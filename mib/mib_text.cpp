@@ -112,16 +112,38 @@ void writeNodeLine(MibWriter& writer, const char* nodeName, std::size_t nodeName
                         static_cast<std::size_t>(parent.nameLength), number);
 }
 
+namespace {
+
+void reportUnknownTypeLetter(const MibWriter& writer, const char* objectName,
+                             std::size_t objectNameLength, const PathLevel& parent) {
+    if (writer.console == nullptr)
+        return;
+    std::fprintf(writer.console, "Unknown object type for object %.*s, parent %s position %d\r\n",
+                 static_cast<int>(objectNameLength), objectName, parent.name,
+                 static_cast<int>(parent.nextChild));
+}
+
+} // namespace
+
+void numberNodeLine(PathLevel& parent) {
+    takeChildNumber(parent);
+}
+
+void numberObjectType(MibWriter& writer, const char* objectName, std::size_t objectNameLength,
+                      char typeLetter, PathLevel& parent) {
+    if (syntaxTextFor(typeLetter).length == 0) {
+        reportUnknownTypeLetter(writer, objectName, objectNameLength, parent);
+        return;
+    }
+    takeChildNumber(parent);
+    writer.counters->objectsAdded = wrappingIncrement(writer.counters->objectsAdded);
+}
+
 void writeObjectType(MibWriter& writer, const char* objectName, std::size_t objectNameLength,
                      char typeLetter, PathLevel& parent) {
     const SyntaxText& syntax = syntaxTextFor(typeLetter);
     if (syntax.length == 0) {
-        if (writer.console == nullptr)
-            return;
-        std::fprintf(writer.console,
-                     "Unknown object type for object %.*s, parent %s position %d\r\n",
-                     static_cast<int>(objectNameLength), objectName, parent.name,
-                     static_cast<int>(parent.nextChild));
+        reportUnknownTypeLetter(writer, objectName, objectNameLength, parent);
         return;
     }
     std::int32_t number = takeChildNumber(parent);

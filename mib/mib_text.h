@@ -31,6 +31,13 @@ void writeNodeLine(MibWriter& writer, const char* nodeName, std::size_t nodeName
 void writeObjectType(MibWriter& writer, const char* objectName, std::size_t objectNameLength,
                      char typeLetter, PathLevel& parent);
 
+// What writeNodeLine and writeObjectType do but the writing, for a walk that reads no MIB text:
+// the node or object takes its number under `parent`, the object is counted, and an unknown type
+// letter is reported on the console and takes none.
+void numberNodeLine(PathLevel& parent);
+void numberObjectType(MibWriter& writer, const char* objectName, std::size_t objectNameLength,
+                      char typeLetter, PathLevel& parent);
+
 void writeModuleFooter(MibWriter& writer);
 
 // The SYNTAX text for a type letter, or null for a letter without one.

@@ -102,7 +102,8 @@ int splitObjectPath(const char* objectName, std::size_t length, ObjectPath& path
 
 namespace {
 
-// The walk, in two copies: the converter's tells nobody and has no test for a listener.
+// The walk, in two copies: the converter's tells nobody and has no test for a listener; the
+// telling one is a checker's, which reads no MIB text and so has none written.
 template <bool Telling>
 void walkPath(MibWriter& writer, const char* objectName, std::size_t objectNameLength,
               char typeLetter, PlacementListener* listener) {
@@ -118,8 +119,12 @@ void walkPath(MibWriter& writer, const char* objectName, std::size_t objectNameL
             continue;
         PathLevel& parent = table.levels[depth - 1];
         if (depth == lastSlot) {
-            writeObjectType(writer, path.text, static_cast<std::size_t>(length), typeLetter,
-                            parent);
+            if constexpr (Telling)
+                numberObjectType(writer, path.text, static_cast<std::size_t>(length), typeLetter,
+                                 parent);
+            else
+                writeObjectType(writer, path.text, static_cast<std::size_t>(length), typeLetter,
+                                parent);
             if constexpr (Telling)
                 tellListener(writer, *listener,
                              syntaxForTypeLetter(typeLetter) != nullptr ? Placed::Object
@@ -128,7 +133,10 @@ void walkPath(MibWriter& writer, const char* objectName, std::size_t objectNameL
             return;
         }
         table.openDepth = depth + 1;
-        writeNodeLine(writer, path.text, static_cast<std::size_t>(length), parent);
+        if constexpr (Telling)
+            numberNodeLine(parent);
+        else
+            writeNodeLine(writer, path.text, static_cast<std::size_t>(length), parent);
         std::memcpy(level.name, path.text, static_cast<std::size_t>(length));
         level.name[length] = '\0';
         level.nameLength = length;

@@ -18,8 +18,8 @@ inline int slotLength(const ObjectPath& path, int slot) {
     return path.ends[slot];
 }
 
-// What placing one record wrote, told to a listener as it happens (placeObjectTelling): a checker
-// learns from it exactly what the MIB gets. The converter's placeObject tells nobody.
+// What placing one record would write, told to a listener as it happens (placeObjectTelling): a
+// checker learns from it exactly what the MIB gets. The converter's placeObject tells nobody.
 enum class Placed {
     Node,              // a node line for the component at `depth`
     Object,            // the object block: the last component
@@ -46,6 +46,8 @@ struct PlacementListener {
 void placeObject(MibWriter& writer, const char* objectName, std::size_t objectNameLength,
                  char typeLetter);
 
-// Places one object record as placeObject does and tells `listener` what it writes.
+// Places one object record as placeObject does, numbering and counting alike, and tells `listener`
+// what placeObject would write; it writes no MIB text, which a checker does not read. An unknown
+// type letter is still reported on the writer's console.
 void placeObjectTelling(MibWriter& writer, const char* objectName, std::size_t objectNameLength,
                         char typeLetter, PlacementListener& listener);

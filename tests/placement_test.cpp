@@ -236,8 +236,8 @@ TEST_F(Placement, PathOfOnlyDotsOpensOneEmptyNodePerDot) {
 }
 
 // A listener hears, in writing order, every node and object with the parent and number the text
-// gives it, an object left out for its letter, and a record that writes nothing; the text and
-// the console are the same as without one.
+// would give it, an object left out for its letter, and a record that writes nothing. The telling
+// walk writes no MIB text, but numbers, counts and tells the console as the converter's does.
 void rememberPlaced(void* context, const PlacedItem& item) {
     static const char* const what[] = {"node", "object", "unknown", "nothing"};
     std::string told = std::string(what[static_cast<int>(item.what)]) + " " +
@@ -263,8 +263,10 @@ TEST_F(Placement, TellsAListenerWhatItWrites) {
                                               "unknown x-y @2 in x 1", "object x-z @2 in x 1",
                                               "node A @1 in bld 3", "object A-c @2 in A 1",
                                               "node  @1 in bld 4", "object d @2 in  1"}));
-    EXPECT_EQ(f.written(), unheard.written());
+    EXPECT_EQ(f.written(), "");
+    EXPECT_NE(unheard.written(), "");
     EXPECT_EQ(f.consoleText(), unheard.consoleText());
+    EXPECT_EQ(f.counters.objectsAdded, unheard.counters.objectsAdded);
 }
 
 } // namespace
