@@ -3,6 +3,7 @@
 #include "name_rules.h"
 #include "../mib/ascii_names.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -171,6 +172,17 @@ constexpr FirstBytes reservedFirstBytes() {
 constexpr FirstBytes ReservedFirstBytes = reservedFirstBytes();
 
 } // namespace
+
+std::size_t longestReservedDescriptorLength() {
+    static const std::size_t longest = [] {
+        std::size_t most = 0;
+        for (const ReservedWord& reserved : ReservedWords)
+            if (std::memchr(reserved.text, '-', reserved.length) == nullptr)
+                most = std::max(most, reserved.length);
+        return most;
+    }();
+    return longest;
+}
 
 bool isReservedWord(const char* name, std::size_t length) {
     // Most names are longer than any keyword: they need no search.

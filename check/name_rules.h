@@ -35,6 +35,10 @@ int checkName(const char* name, std::size_t length, std::size_t newFrom,
 
 bool isReservedWord(const char* name, std::size_t length);
 
+// The longest of those words made of letters and digits alone, as a descriptor is: a longer
+// descriptor is none of them.
+std::size_t longestReservedDescriptorLength();
+
 // The names SMI defines itself: the root arcs and the registration nodes of RFC1155-SMI, which
 // the MIB imports from.
 bool isSmiDefinedName(const char* name, std::size_t length);

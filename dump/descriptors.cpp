@@ -6,9 +6,10 @@
 
 namespace {
 
-// Per byte: whether it parts words, and its capital.
+// Per byte: whether it parts words, whether it is an ASCII letter or digit, and its capital.
 struct CharacterClass {
     bool separator;
+    bool letterOrDigit;
     char upper;
 };
 
@@ -21,6 +22,8 @@ constexpr CharacterClasses makeClasses() {
     for (int c = 0; c < 256; ++c) {
         const char byte = static_cast<char>(c);
         classes.of[c].separator = byte == '-' || byte == '.' || byte == '_';
+        classes.of[c].letterOrDigit =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
         classes.of[c].upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : byte;
     }
     return classes;
@@ -52,6 +55,45 @@ std::size_t makeDescriptor(const char* name, std::size_t length, const char* pre
     }
     *next = '\0';
     return static_cast<std::size_t>(next - out);
+}
+
+// The key hashes the bytes the descriptor takes from the name, eight at a time, each with its bit
+// 0x20 set: that lowers ASCII letters, and makes a few other bytes meet (a digit and a control
+// character, '@' and '`'), which only shares a key; the caller tells such names apart by
+// comparing their descriptors. The prefix, the same for every descriptor of a module, is left out.
+DescriptorShape descriptorShape(const char* name, std::size_t length, std::size_t prefixLength) {
+    if (prefixLength > MaxPrefixLength)
+        prefixLength = MaxPrefixLength;
+    if (length > DescriptorBufferSize - 1 - prefixLength)
+        length = DescriptorBufferSize - 1 - prefixLength;
+    constexpr std::uint64_t Multiplier = 0x9e3779b97f4a7c15ull;
+    std::uint64_t hash = Multiplier;
+    std::uint64_t word = 0;
+    unsigned shift = 0;
+    std::size_t kept = 0;
+    bool lettersAndDigits = true;
+    for (std::size_t i = 0; i < length; ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        const CharacterClass& of = Classes.of[c];
+        if (of.separator)
+            continue;
+        ++kept;
+        lettersAndDigits = lettersAndDigits && of.letterOrDigit;
+        word |= std::uint64_t{c | 0x20u} << shift;
+        shift += 8;
+        if (shift == 64) {
+            hash = (hash ^ word) * Multiplier;
+            hash ^= hash >> 29;
+            word = 0;
+            shift = 0;
+        }
+    }
+    hash = (hash ^ word ^ kept) * Multiplier;
+    std::size_t first = 0;
+    while (first < length && Classes.of[static_cast<unsigned char>(name[first])].separator)
+        ++first;
+    return DescriptorShape{prefixLength + kept, lettersAndDigits,
+                           first < length ? name[first] : '\0', hash ^ (hash >> 32)};
 }
 
 std::size_t makeModuleName(const HeaderValues& header, char (&out)[ModuleNameBufferSize]) {

@@ -4,6 +4,7 @@
 #include "../mib/run_state.h"
 
 #include <cstddef>
+#include <cstdint>
 
 // The longest descriptor made from a name of a line: the prefix and every character of the name.
 constexpr std::size_t MaxPrefixLength = 64;
@@ -17,6 +18,17 @@ constexpr std::size_t DescriptorBufferSize = MaxPrefixLength + LineBufferSize + 
 // "zvIfTableIfEntryIndex". `out` holds DescriptorBufferSize bytes; longer input is cut.
 std::size_t makeDescriptor(const char* name, std::size_t length, const char* prefix,
                            std::size_t prefixLength, char (&out)[DescriptorBufferSize]);
+
+// What one pass over a name tells of its descriptor without making it, for holding millions of
+// descriptors to the rules, most of which need no more.
+struct DescriptorShape {
+    std::size_t length;      // the descriptor's, the prefix's included
+    bool lettersAndDigits;   // whether every byte of it that comes from the name is one
+    char first;              // its first byte from the name; NUL for none
+    std::uint64_t foldedKey; // the same for two names whose descriptors differ only in case
+};
+
+DescriptorShape descriptorShape(const char* name, std::size_t length, std::size_t prefixLength);
 
 // SMIv2's limit on a module name, as on a descriptor.
 constexpr std::size_t MaxModuleNameLength = 64;

@@ -16,31 +16,6 @@
 
 namespace {
 
-// Eight bytes a step. Setting the bit 0x20 of every byte folds ASCII letters to lower case; it
-// also makes a few other bytes meet (a digit and a control character, '@' and '`'), which only
-// shares a hash: the comparison after the sort tells such descriptors apart.
-std::uint64_t hashIgnoringCase(const char* text, std::size_t length) {
-    constexpr std::uint64_t Fold = 0x2020202020202020ull;
-    constexpr std::uint64_t Multiplier = 0x9e3779b97f4a7c15ull;
-    std::uint64_t hash = (length + 1) * Multiplier;
-    const auto mix = [&](std::uint64_t word) {
-        hash = (hash ^ (word | Fold)) * Multiplier;
-        hash ^= hash >> 29;
-    };
-    std::size_t at = 0;
-    for (; at + 8 <= length; at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text + at, 8);
-        mix(word);
-    }
-    if (at < length) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text + at, length - at);
-        mix(word);
-    }
-    return hash;
-}
-
 const char* kindName(PlacedKind kind) {
     switch (kind) {
     case PlacedKind::Header:
@@ -217,27 +192,61 @@ struct DescriptorScan {
     std::vector<std::uint32_t> standard; // descriptors a standard module defines too
 };
 
-// Collisions are found by sorting the descriptors' folded hashes with the items' indices, which
-// the module's names make again where two hashes meet: no table of descriptors is kept, and the
-// sort reads memory in order. Each is one 64-bit key, the hash's 32 bits above the index, which
-// keeps the sort's memory small and its comparisons single; the rare pair of different
-// descriptors that shares a hash is told apart by comparing the two.
+// Sorts the scan's keys by their folded key, the top 32 bits, keeping the items' order among equal
+// ones: three passes of counting by 11, 11 and 10 bits, each reading the keys in order, which at
+// a million items takes a quarter of the time std::sort does.
+void sortByFoldedKey(std::vector<std::uint64_t>& keys) {
+    std::vector<std::uint64_t> sorted(keys.size());
+    for (const int shift : {32, 43, 54}) {
+        std::vector<std::size_t> starts(std::size_t{1} << 11, 0);
+        const auto digitOf = [shift](std::uint64_t key) {
+            return static_cast<std::size_t>(key >> shift) & 0x7ff;
+        };
+        for (const std::uint64_t key : keys)
+            ++starts[digitOf(key)];
+        std::size_t start = 0;
+        for (std::size_t& digitStart : starts)
+            start += std::exchange(digitStart, start);
+        for (const std::uint64_t key : keys)
+            sorted[starts[digitOf(key)]++] = key;
+        keys.swap(sorted);
+    }
+}
+
+// Collisions are found by sorting the descriptors' folded keys with the items' indices, which
+// the module's names make again where two keys meet: no table of descriptors is kept, and the
+// sort reads memory in order. Each is one 64-bit key, the folded key's 32 bits above the index,
+// which keeps the sort's memory small and its comparisons single; the rare pair of different
+// descriptors that shares a key is told apart by comparing the two.
 DescriptorScan scanDescriptors(const DumpModule& module) {
     DescriptorScan scan;
     const std::size_t count = module.tree.entries.size();
     std::vector<std::uint64_t> keys(count);
+    // A descriptor of letters and digits that starts with a small letter, and is longer than any
+    // word a list holds, breaks no rule and is no standard one's: most are, and are not made.
+    const std::size_t longestListed =
+        std::max({longestReservedDescriptorLength(), longestToolDescriptorLength(),
+                  longestStandardDescriptorLength()});
+    const bool prefixIsText =
+        module.prefixLength == 0 || isDescriptorText(module.prefix, module.prefixLength);
     for (std::size_t index = 0; index < count; ++index) {
         const PlacedEntry& item = itemAt(module, index);
-        char descriptor[DescriptorBufferSize];
-        const std::size_t length = descriptorOf(module, item, descriptor);
-        if (hasDescriptorFault(item, descriptor, length))
-            scan.faulty.push_back(static_cast<std::uint32_t>(index));
-        if (module.prefixLength == 0 && definesStandardDescriptor(item, descriptor, length))
-            scan.standard.push_back(static_cast<std::uint32_t>(index));
-        const std::uint64_t hash = hashIgnoringCase(descriptor, length);
-        keys[index] = (hash ^ (hash >> 32)) << 32 | index;
+        const DescriptorShape shape =
+            descriptorShape(item.name, item.nameLength, module.prefixLength);
+        const char first = module.prefixLength > 0 ? module.prefix[0] : shape.first;
+        const bool plain = prefixIsText && shape.lettersAndDigits && isLowerAscii(first) &&
+                           shape.length > longestListed && shape.length <= MaxDescriptorLength;
+        if (!plain) {
+            char descriptor[DescriptorBufferSize];
+            const std::size_t length = descriptorOf(module, item, descriptor);
+            if (hasDescriptorFault(item, descriptor, length))
+                scan.faulty.push_back(static_cast<std::uint32_t>(index));
+            if (module.prefixLength == 0 && definesStandardDescriptor(item, descriptor, length))
+                scan.standard.push_back(static_cast<std::uint32_t>(index));
+        }
+        keys[index] = (shape.foldedKey & 0xffffffff00000000u) | index;
     }
-    std::sort(keys.begin(), keys.end());
+    sortByFoldedKey(keys);
     const auto hashOf = [&](std::size_t at) { return keys[at] >> 32; };
     const auto itemOf = [&](std::size_t at) { return static_cast<std::uint32_t>(keys[at]); };
     for (std::size_t from = 0; from < count;) {

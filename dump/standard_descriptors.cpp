@@ -29,19 +29,24 @@ const char* standardDescriptorOwner(std::string_view descriptor) {
     return found == table.end() ? nullptr : found->second;
 }
 
-bool definesStandardDescriptor(const PlacedEntry& item, const char* descriptor,
-                               std::size_t length) {
-    if (item.kind != PlacedKind::Object && item.kind != PlacedKind::Node &&
-        item.kind != PlacedKind::Header)
-        return false;
-    // Most descriptors are longer than any standard one: they are not hashed.
+std::size_t longestStandardDescriptorLength() {
     static const std::size_t longest = [] {
         std::size_t most = 0;
         for (const auto& row : standardDescriptors())
             most = std::max(most, row.first.size());
         return most;
     }();
-    return length <= longest && standardDescriptorOwner(std::string_view(descriptor, length));
+    return longest;
+}
+
+bool definesStandardDescriptor(const PlacedEntry& item, const char* descriptor,
+                               std::size_t length) {
+    if (item.kind != PlacedKind::Object && item.kind != PlacedKind::Node &&
+        item.kind != PlacedKind::Header)
+        return false;
+    // Most descriptors are longer than any standard one: they are not hashed.
+    return length <= longestStandardDescriptorLength() &&
+           standardDescriptorOwner(std::string_view(descriptor, length));
 }
 
 void reportStandardDescriptor(const DumpModule& module, const PlacedEntry& item,

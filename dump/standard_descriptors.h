@@ -10,6 +10,9 @@
 // The module that defines `descriptor` (exact case), or null.
 const char* standardDescriptorOwner(std::string_view descriptor);
 
+// The longest of those descriptors: a longer one is none of them.
+std::size_t longestStandardDescriptorLength();
+
 // Whether `item`, a header node, node or object whose descriptor is the `length` bytes at
 // `descriptor`, takes a descriptor a standard module defines. Only a module without a prefix can:
 // with one, no descriptor of it is a standard one's.

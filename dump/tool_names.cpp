@@ -3,6 +3,7 @@
 
 #include "../mib/ascii_names.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -66,6 +67,17 @@ constexpr std::size_t longestName() {
 constexpr std::size_t LongestToolName = longestName();
 
 } // namespace
+
+std::size_t longestToolDescriptorLength() {
+    static const std::size_t longest = [] {
+        std::size_t most = 0;
+        for (const ToolName& row : ToolNames)
+            if (std::strchr(row.name, '-') == nullptr)
+                most = std::max(most, std::strlen(row.name));
+        return most;
+    }();
+    return longest;
+}
 
 const ToolName* findToolName(const char* descriptor, std::size_t length, bool& exact) {
     exact = false;

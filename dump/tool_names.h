@@ -24,6 +24,10 @@ struct ToolName {
 // it in every case.
 const ToolName* findToolName(const char* descriptor, std::size_t length, bool& exact);
 
+// The longest name in the table made of letters and digits alone, as a descriptor is: a longer
+// descriptor has no row.
+std::size_t longestToolDescriptorLength();
+
 // The tool that ships a module of this name, which a module of the same name replaces; null
 // when none does.
 const char* standardModuleOwner(const char* name);

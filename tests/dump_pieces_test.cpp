@@ -43,6 +43,47 @@ TEST(Descriptor, TheLongestInputIsCutNotOverrun) {
               std::string(MaxPrefixLength, 'p') + "A" + std::string(name.size() - 1, 'a'));
 }
 
+// The one pass over a name says what making its descriptor would: its length and whether it is
+// all letters and digits; and gives the name's first byte that the descriptor keeps, as written.
+TEST(Descriptor, ShapeAgreesWithTheDescriptorMade) {
+    struct Case {
+        const char* name;
+        const char* prefix;
+        bool lettersAndDigits;
+        char first;
+    } cases[] = {
+        {"if_table.if_entry.index", "", true, 'i'},
+        {"sys", "zv", true, 's'}, // written "zvSys"
+        {"-.a--b_", "", true, 'a'},
+        {"x$y.z", "", false, 'x'},
+        {"caf\xc3\xa9", "p", false, 'c'},
+        {"", "zv", true, '\0'},
+        {"...", "", true, '\0'},
+    };
+    for (const Case& c : cases) {
+        const DescriptorShape shape =
+            descriptorShape(c.name, std::strlen(c.name), std::strlen(c.prefix));
+        EXPECT_EQ(shape.length, descriptor(c.name, c.prefix).size()) << c.name;
+        EXPECT_EQ(shape.lettersAndDigits, c.lettersAndDigits) << c.name;
+        EXPECT_EQ(shape.first, c.first) << c.name;
+    }
+}
+
+TEST(Descriptor, FoldedKeysMeetWhereDescriptorsDifferOnlyInCase) {
+    const auto key = [](const char* name) {
+        return descriptorShape(name, std::strlen(name), 0).foldedKey;
+    };
+    // The same descriptor ignoring case, past eight bytes too.
+    EXPECT_EQ(key("sys.name"), key("sysName"));
+    EXPECT_EQ(key("sys_or_last_change"), key("SYS-OR-LAST.CHANGE"));
+    EXPECT_EQ(key("aaaaaaaaaaaaaaaaaA"), key("aaaaaaaaaaaaaaaaaa"));
+    // Different descriptors: another letter, one more, the same bytes parted elsewhere but longer.
+    EXPECT_NE(key("sys.name"), key("sys.names"));
+    EXPECT_NE(key("sysName"), key("sysNamf"));
+    EXPECT_NE(key("abcdefgh"), key("abcdefgh0"));
+    EXPECT_NE(key("abcdefgh"), key("abcdefg"));
+}
+
 TEST(ModuleName, MadeFromEnterpriseAndUnit) {
     HeaderValues header{};
     std::strcpy(header.enterpriseName, "acme");
