@@ -89,11 +89,17 @@ DescriptorShape descriptorShape(const char* name, std::size_t length, std::size_
         }
     }
     hash = (hash ^ word ^ kept) * Multiplier;
+    // The first byte kept takes its capital after a prefix or a separator, as makeDescriptor
+    // gives it.
     std::size_t first = 0;
     while (first < length && Classes.of[static_cast<unsigned char>(name[first])].separator)
         ++first;
-    return DescriptorShape{prefixLength + kept, lettersAndDigits,
-                           first < length ? name[first] : '\0', hash ^ (hash >> 32)};
+    char firstByte = '\0';
+    if (first < length)
+        firstByte = prefixLength > 0 || first > 0
+                        ? Classes.of[static_cast<unsigned char>(name[first])].upper
+                        : name[first];
+    return DescriptorShape{prefixLength + kept, lettersAndDigits, firstByte, hash ^ (hash >> 32)};
 }
 
 std::size_t makeModuleName(const HeaderValues& header, char (&out)[ModuleNameBufferSize]) {

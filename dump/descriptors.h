@@ -24,7 +24,7 @@ std::size_t makeDescriptor(const char* name, std::size_t length, const char* pre
 struct DescriptorShape {
     std::size_t length;      // the descriptor's, the prefix's included
     bool lettersAndDigits;   // whether every byte of it that comes from the name is one
-    char first;              // its first byte from the name; NUL for none
+    char first;              // its first byte from the name, as it stands there; NUL for none
     std::uint64_t foldedKey; // the same for two names whose descriptors differ only in case
 };
 

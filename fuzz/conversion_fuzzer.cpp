@@ -26,6 +26,7 @@
 #include "../check/definition_check.h"
 #include "../check/json_text.h"
 #include "../driver/conversion.h"
+#include "../dump/descriptors.h"
 #include "../dump/dump_command.h"
 #include "../web/engine/page_run.h"
 #include "language_server_rules.h"
@@ -33,6 +34,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -961,6 +963,45 @@ void checkTreeAgreesWithMib(const std::string& text, const Outcome& run, const P
     }
 }
 
+// travix-dump holds millions of descriptors to its rules from one pass over each name, without
+// making them: that pass must say what making each descriptor does (its length, whether its bytes
+// from the name are letters and digits, its first byte), and give descriptors equal ignoring case
+// one key, or a collision goes unreported.
+void checkDescriptorShapes(const std::string& definition) {
+    PlacedTree tree;
+    FindingSink sink{nullptr, "input.def", 0, 0, false, false};
+    checkDefinitionText(definition.data(), definition.size(), sink, nullptr, &tree);
+    const auto isLetterOrDigit = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    };
+    for (const char* prefix : {"", "zv"}) {
+        const std::size_t prefixLength = std::strlen(prefix);
+        std::map<std::string, std::uint64_t> keys;
+        for (const PlacedEntry& entry : tree.entries) {
+            char made[DescriptorBufferSize];
+            const std::size_t length =
+                makeDescriptor(entry.name, entry.nameLength, prefix, prefixLength, made);
+            const DescriptorShape shape =
+                descriptorShape(entry.name, entry.nameLength, prefixLength);
+            const std::string detail = escaped(std::string(entryName(entry))) + " as " +
+                                       escaped(std::string(made, length));
+            require(shape.length == length, "a name's one pass gives its descriptor's length",
+                    detail);
+            require(shape.lettersAndDigits ==
+                        std::all_of(made + prefixLength, made + length, isLetterOrDigit),
+                    "a name's one pass tells whether its descriptor is letters and digits", detail);
+            require(shape.first == (length > prefixLength ? made[prefixLength] : '\0'),
+                    "a name's one pass gives its descriptor's first byte from the name", detail);
+            std::string folded(made + prefixLength, made + length);
+            for (char& c : folded)
+                c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+            const auto kept = keys.emplace(folded, shape.foldedKey);
+            require(kept.first->second == shape.foldedKey,
+                    "descriptors equal ignoring case have one key", detail);
+        }
+    }
+}
+
 } // namespace
 
 // Any bytes as an annotations file: read, held to the tree the walk placed, each finding at a
@@ -1093,6 +1134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkDumpAgreesWithConversion(space, first, mibOids, "zv");
     checkTreeAgreesWithMib(checkPageAgreesWithPrograms(space), first, mibOids);
     checkAnnotationsOfAnyBytes(definition);
+    checkDescriptorShapes(definition);
     checkAnnotatedCHeader(space, definition);
     // The page with annotations, once an input: its own bytes for even sizes, else a file that
     // annotates everything the input places.

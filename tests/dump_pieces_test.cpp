@@ -43,8 +43,8 @@ TEST(Descriptor, TheLongestInputIsCutNotOverrun) {
               std::string(MaxPrefixLength, 'p') + "A" + std::string(name.size() - 1, 'a'));
 }
 
-// The one pass over a name says what making its descriptor would: its length and whether it is
-// all letters and digits; and gives the name's first byte that the descriptor keeps, as written.
+// The one pass over a name says what making its descriptor would: its length, whether it is all
+// letters and digits, and the first byte it takes from the name.
 TEST(Descriptor, ShapeAgreesWithTheDescriptorMade) {
     struct Case {
         const char* name;
@@ -53,10 +53,10 @@ TEST(Descriptor, ShapeAgreesWithTheDescriptorMade) {
         char first;
     } cases[] = {
         {"if_table.if_entry.index", "", true, 'i'},
-        {"sys", "zv", true, 's'}, // written "zvSys"
-        {"-.a--b_", "", true, 'a'},
+        {"sys", "zv", true, 'S'},   // "zvSys"
+        {"-.a--b_", "", true, 'A'}, // "AB": a word after a separator takes its capital
         {"x$y.z", "", false, 'x'},
-        {"caf\xc3\xa9", "p", false, 'c'},
+        {"caf\xc3\xa9", "p", false, 'C'},
         {"", "zv", true, '\0'},
         {"...", "", true, '\0'},
     };
