@@ -125,8 +125,9 @@ void reportUnknownTypeLetter(const MibWriter& writer, const char* objectName,
 
 } // namespace
 
-void numberNodeLine(PathLevel& parent) {
+void numberNodeLine(MibWriter& writer, PathLevel& parent) {
     takeChildNumber(parent);
+    writer.counters->nodesAdded = wrappingIncrement(writer.counters->nodesAdded);
 }
 
 void numberObjectType(MibWriter& writer, const char* objectName, std::size_t objectNameLength,

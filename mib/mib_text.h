@@ -32,9 +32,9 @@ void writeObjectType(MibWriter& writer, const char* objectName, std::size_t obje
                      char typeLetter, PathLevel& parent);
 
 // What writeNodeLine and writeObjectType do but the writing, for a walk that reads no MIB text:
-// the node or object takes its number under `parent`, the object is counted, and an unknown type
-// letter is reported on the console and takes none.
-void numberNodeLine(PathLevel& parent);
+// the node or object takes its number under `parent` and is counted, and an unknown type letter is
+// reported on the console and takes none.
+void numberNodeLine(MibWriter& writer, PathLevel& parent);
 void numberObjectType(MibWriter& writer, const char* objectName, std::size_t objectNameLength,
                       char typeLetter, PathLevel& parent);
 

@@ -134,7 +134,7 @@ void walkPath(MibWriter& writer, const char* objectName, std::size_t objectNameL
         }
         table.openDepth = depth + 1;
         if constexpr (Telling)
-            numberNodeLine(parent);
+            numberNodeLine(writer, parent);
         else
             writeNodeLine(writer, path.text, static_cast<std::size_t>(length), parent);
         std::memcpy(level.name, path.text, static_cast<std::size_t>(length));

@@ -266,6 +266,7 @@ TEST_F(Placement, TellsAListenerWhatItWrites) {
     EXPECT_EQ(f.written(), "");
     EXPECT_NE(unheard.written(), "");
     EXPECT_EQ(f.consoleText(), unheard.consoleText());
+    EXPECT_EQ(f.counters.nodesAdded, unheard.counters.nodesAdded);
     EXPECT_EQ(f.counters.objectsAdded, unheard.counters.objectsAdded);
 }
 
