@@ -16,8 +16,7 @@ struct DescriptorBytes {
 constexpr DescriptorBytes descriptorBytes() {
     DescriptorBytes bytes{};
     for (int c = 0; c < 256; ++c)
-        bytes.of[c] =
-            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+        bytes.of[c] = isLetterOrDigitAscii(static_cast<char>(c)) || c == '-';
     return bytes;
 }
 
@@ -177,7 +176,7 @@ std::size_t longestReservedDescriptorLength() {
     static const std::size_t longest = [] {
         std::size_t most = 0;
         for (const ReservedWord& reserved : ReservedWords)
-            if (std::memchr(reserved.text, '-', reserved.length) == nullptr)
+            if (std::all_of(reserved.text, reserved.text + reserved.length, isLetterOrDigitAscii))
                 most = std::max(most, reserved.length);
         return most;
     }();

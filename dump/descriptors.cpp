@@ -22,9 +22,8 @@ constexpr CharacterClasses makeClasses() {
     for (int c = 0; c < 256; ++c) {
         const char byte = static_cast<char>(c);
         classes.of[c].separator = byte == '-' || byte == '.' || byte == '_';
-        classes.of[c].letterOrDigit =
-            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        classes.of[c].upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : byte;
+        classes.of[c].letterOrDigit = isLetterOrDigitAscii(byte);
+        classes.of[c].upper = isLowerAscii(byte) ? static_cast<char>(c - 'a' + 'A') : byte;
     }
     return classes;
 }
@@ -72,11 +71,16 @@ DescriptorShape descriptorShape(const char* name, std::size_t length, std::size_
     unsigned shift = 0;
     std::size_t kept = 0;
     bool lettersAndDigits = true;
+    char first = '\0';
     for (std::size_t i = 0; i < length; ++i) {
         const unsigned char c = static_cast<unsigned char>(name[i]);
         const CharacterClass& of = Classes.of[c];
         if (of.separator)
             continue;
+        // The first byte kept takes its capital after a prefix or a separator, as
+        // makeDescriptor gives it.
+        if (kept == 0)
+            first = prefixLength > 0 || i > 0 ? of.upper : static_cast<char>(c);
         ++kept;
         lettersAndDigits = lettersAndDigits && of.letterOrDigit;
         word |= std::uint64_t{c | 0x20u} << shift;
@@ -89,17 +93,7 @@ DescriptorShape descriptorShape(const char* name, std::size_t length, std::size_
         }
     }
     hash = (hash ^ word ^ kept) * Multiplier;
-    // The first byte kept takes its capital after a prefix or a separator, as makeDescriptor
-    // gives it.
-    std::size_t first = 0;
-    while (first < length && Classes.of[static_cast<unsigned char>(name[first])].separator)
-        ++first;
-    char firstByte = '\0';
-    if (first < length)
-        firstByte = prefixLength > 0 || first > 0
-                        ? Classes.of[static_cast<unsigned char>(name[first])].upper
-                        : name[first];
-    return DescriptorShape{prefixLength + kept, lettersAndDigits, firstByte, hash ^ (hash >> 32)};
+    return DescriptorShape{prefixLength + kept, lettersAndDigits, first, hash};
 }
 
 std::size_t makeModuleName(const HeaderValues& header, char (&out)[ModuleNameBufferSize]) {

@@ -25,7 +25,8 @@ struct DescriptorShape {
     std::size_t length;      // the descriptor's, the prefix's included
     bool lettersAndDigits;   // whether every byte of it that comes from the name is one
     char first;              // its first byte from the name, as it stands there; NUL for none
-    std::uint64_t foldedKey; // the same for two names whose descriptors differ only in case
+    std::uint64_t foldedKey; // the same for two names whose descriptors differ only in case;
+                             // its high bits are the best mixed
 };
 
 DescriptorShape descriptorShape(const char* name, std::size_t length, std::size_t prefixLength);

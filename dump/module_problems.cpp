@@ -56,14 +56,8 @@ SourcePlace placeOf(const PlacedEntry& item) {
 }
 
 bool isDescriptorText(const char* descriptor, std::size_t length) {
-    if (length == 0 || !(descriptor[0] >= 'a' && descriptor[0] <= 'z'))
-        return false;
-    for (std::size_t i = 1; i < length; ++i) {
-        const char c = descriptor[i];
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
-            return false;
-    }
-    return true;
+    return length > 0 && isLowerAscii(descriptor[0]) &&
+           std::all_of(descriptor + 1, descriptor + length, isLetterOrDigitAscii);
 }
 
 // The conformance statements' descriptors are made from the build name: their faults are told

@@ -71,9 +71,11 @@ constexpr std::size_t LongestToolName = longestName();
 std::size_t longestToolDescriptorLength() {
     static const std::size_t longest = [] {
         std::size_t most = 0;
-        for (const ToolName& row : ToolNames)
-            if (std::strchr(row.name, '-') == nullptr)
-                most = std::max(most, std::strlen(row.name));
+        for (const ToolName& row : ToolNames) {
+            const std::size_t length = std::strlen(row.name);
+            if (std::all_of(row.name, row.name + length, isLetterOrDigitAscii))
+                most = std::max(most, length);
+        }
         return most;
     }();
     return longest;

@@ -28,6 +28,7 @@
 #include "../driver/conversion.h"
 #include "../dump/descriptors.h"
 #include "../dump/dump_command.h"
+#include "../mib/ascii_names.h"
 #include "../web/engine/page_run.h"
 #include "language_server_rules.h"
 #include "reference_model.h"
@@ -971,9 +972,6 @@ void checkDescriptorShapes(const std::string& definition) {
     PlacedTree tree;
     FindingSink sink{nullptr, "input.def", 0, 0, false, false};
     checkDefinitionText(definition.data(), definition.size(), sink, nullptr, &tree);
-    const auto isLetterOrDigit = [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    };
     for (const char* prefix : {"", "zv"}) {
         const std::size_t prefixLength = std::strlen(prefix);
         std::map<std::string, std::uint64_t> keys;
@@ -988,7 +986,7 @@ void checkDescriptorShapes(const std::string& definition) {
             require(shape.length == length, "a name's one pass gives its descriptor's length",
                     detail);
             require(shape.lettersAndDigits ==
-                        std::all_of(made + prefixLength, made + length, isLetterOrDigit),
+                        std::all_of(made + prefixLength, made + length, isLetterOrDigitAscii),
                     "a name's one pass tells whether its descriptor is letters and digits", detail);
             require(shape.first == (length > prefixLength ? made[prefixLength] : '\0'),
                     "a name's one pass gives its descriptor's first byte from the name", detail);

@@ -3,19 +3,24 @@
 
 #include <cstddef>
 
-inline bool isLowerAscii(char c) {
+constexpr bool isLowerAscii(char c) {
     return c >= 'a' && c <= 'z';
 }
 
-inline bool isUpperAscii(char c) {
+constexpr bool isUpperAscii(char c) {
     return c >= 'A' && c <= 'Z';
 }
 
-inline bool isDigitAscii(char c) {
+constexpr bool isDigitAscii(char c) {
     return c >= '0' && c <= '9';
 }
 
-inline char lowerAscii(char c) {
+// What a descriptor is made of, beside its rules for the first character.
+constexpr bool isLetterOrDigitAscii(char c) {
+    return isLowerAscii(c) || isUpperAscii(c) || isDigitAscii(c);
+}
+
+constexpr char lowerAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 

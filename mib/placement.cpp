@@ -119,17 +119,17 @@ void walkPath(MibWriter& writer, const char* objectName, std::size_t objectNameL
             continue;
         PathLevel& parent = table.levels[depth - 1];
         if (depth == lastSlot) {
-            if constexpr (Telling)
+            if constexpr (Telling) {
                 numberObjectType(writer, path.text, static_cast<std::size_t>(length), typeLetter,
                                  parent);
-            else
-                writeObjectType(writer, path.text, static_cast<std::size_t>(length), typeLetter,
-                                parent);
-            if constexpr (Telling)
                 tellListener(writer, *listener,
                              syntaxForTypeLetter(typeLetter) != nullptr ? Placed::Object
                                                                         : Placed::UnknownTypeLetter,
                              depth, &parent);
+            } else {
+                writeObjectType(writer, path.text, static_cast<std::size_t>(length), typeLetter,
+                                parent);
+            }
             return;
         }
         table.openDepth = depth + 1;
