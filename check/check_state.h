@@ -10,6 +10,7 @@
 #include "../mib/run_state.h"
 #include "definition_check.h"
 #include "findings.h"
+#include "name_lookahead.h"
 #include "name_table.h"
 #include "placed_tree.h"
 
@@ -34,6 +35,7 @@ struct Check {
     PlacedTree* tree;
     PlacedTree ownTree;
     NameTable names;
+    NameLookahead lookahead;
     bool namesFullReported;
     // A name just found new, kept by the entry the tree records for it next.
     bool nameToKeep;

@@ -102,6 +102,7 @@ bool startCheck(Check& check, FindingSink& sink, std::FILE* console, PlacedTree*
     check.line = 1;
     check.column = 1;
     check.nameToKeep = false;
+    check.lookahead.length = 0;
     startNameTable(check.names);
     return true;
 }
@@ -117,6 +118,10 @@ CheckResult walkLines(Walk& walk) {
         if (result == ChunkResult::EndOfInput)
             break;
         walk.lastLine = check.line;
+        // The next line's names start loading while this one is checked.
+        std::size_t ahead = 0;
+        const char* next = bytesAhead(check.reader, ahead);
+        prefetchNextNames(check.lookahead, check.names, next, ahead);
         const bool endsLine = piece[length - 1] == '\n';
         // What a finding on this piece can show of its line; gone with the next read.
         check.sink->source = SourceExcerpt{piece, length, SourcePlace{check.line, check.column}};

@@ -35,5 +35,12 @@ void attachLineReaderToText(LineReader& reader, const char* text, std::size_t le
 // to its first CR, LF or NUL.
 ChunkResult readChunk(LineReader& reader, char*& text, std::size_t& length);
 
+// The bytes the buffer holds past the last chunk, for a look at what comes next without reading
+// it; valid until the next read.
+inline const char* bytesAhead(const LineReader& reader, std::size_t& count) {
+    count = reader.end - reader.next;
+    return reader.buffer + reader.next;
+}
+
 // Ends the line's text at its first CR and then at its first LF; returns the remaining length.
 std::size_t trimLineEnd(char* line);

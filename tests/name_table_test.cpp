@@ -1,10 +1,15 @@
 // The table of names a module defines: each name found again by the tree's entry that first
 // defined it, through the table's growth, by the name travix gives it.
+#include "check/name_lookahead.h"
 #include "check/name_table.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -98,6 +103,69 @@ TEST(NameTable, ComparesTheNamesTravixGives) {
     for (const std::string& other : others) {
         NameDefinition first{};
         EXPECT_FALSE(find(table, tree, other, first)) << other;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The names the walk looks up for a record, guessed from its line and the line before: the new
+// nodes of its path and its object, as travix names them. A guess only decides what is loaded
+// early; a wrong one costs time, not a finding.
+TEST(NameLookahead, GuessesTheNamesARecordDefinesAfterTheLineBefore) {
+    struct Case {
+        std::string line;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"if_table.if_entry.index = i, 1\n",
+         {"if-table", "if-table-if-entry", "if-table-if-entry-index"}},
+        {"if_table.if_entry.descr = s, 2\n", {"if-table-if-entry-descr"}},
+        {" \tif_table.if_entry.type\t= i, 3\r\n", {"if-table-if-entry-type"}},
+        {"if_table.other.speed = g, 4\n", {"if-table-other", "if-table-other-speed"}},
+        // The object before becomes a node: its name is looked up again.
+        {"if_table.other.speed.max = g, 5\n", {"if-table-other-speed", "if-table-other-speed-max"}},
+        {"if_table.other.speedy = g, 6\n", {"if-table-other-speedy"}},
+        {"ip.forwarding = i, 7", {"ip", "ip-forwarding"}},
+        // Paths that start with dots take their names from the record before: no guess.
+        {"..counter = c, 8\n", {}},
+        // After a line of no path it shares, every node is new; the deepest are not guessed.
+        {"ip.a.b.c.d.e.f.g.h.i.j = i, 9\n",
+         {"ip", "ip-a", "ip-a-b", "ip-a-b-c", "ip-a-b-c-d", "ip-a-b-c-d-e", "ip-a-b-c-d-e-f",
+          "ip-a-b-c-d-e-f-g-h-i-j"}},
+        {"# a comment\n", {"#"}},
+        {"\n", {}},
+        {"", {}},
+        {std::string(100, 'x'), {std::string(MaxGuessedPath, 'x')}},
+    };
+    NameLookahead lookahead;
+    for (const Case& c : cases) {
+        std::uint64_t hashes[MaxGuessedNames];
+        const int count = guessNextNames(lookahead, c.line.data(), c.line.size(), hashes);
+        std::vector<std::uint64_t> expected;
+        for (const std::string& name : c.names)
+            expected.push_back(hashName(name.data(), name.size()));
+        EXPECT_EQ(std::vector<std::uint64_t>(hashes, hashes + count), expected) << c.line;
+    }
+}
+
+// The line ahead may be cut anywhere by the end of what was read: only its bytes are read.
+TEST(NameLookahead, ReadsNoFurtherThanTheBytesAhead) {
+    const std::string line = "alpha.beta.gamma = i, 1\n";
+    for (std::size_t available = 0; available <= line.size(); ++available) {
+        const std::unique_ptr<char[]> bytes(new char[available]);
+        std::memcpy(bytes.get(), line.data(), available);
+        NameLookahead lookahead;
+        std::uint64_t hashes[MaxGuessedNames];
+        const int count = guessNextNames(lookahead, bytes.get(), available, hashes);
+        const std::size_t pathLength = std::min<std::size_t>(available, 16);
+        std::string object = line.substr(0, pathLength);
+        std::replace(object.begin(), object.end(), '.', '-');
+        ASSERT_GE(count, pathLength > 0 ? 1 : 0) << available;
+        if (count > 0) {
+            EXPECT_EQ(hashes[count - 1], hashName(object.data(), object.size())) << available;
+        }
     }
 }
 
