@@ -2,6 +2,7 @@
 #include "descriptors.h"
 #include "../mib/ascii_names.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -34,6 +35,90 @@ char toUpper(char c) {
     return isLowerAscii(c) ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+char capitalOf(char c) {
+    return Classes.of[static_cast<unsigned char>(c)].upper;
+}
+
+// Names are read eight bytes at a time as one number whose low byte is the first, whatever the
+// machine's byte order.
+constexpr bool BigEndianMachine = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__;
+
+std::uint64_t loadWord(const char* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, 8);
+    if constexpr (BigEndianMachine)
+        word = __builtin_bswap64(word);
+    return word;
+}
+
+void storeWord(char* bytes, std::uint64_t word) {
+    if constexpr (BigEndianMachine)
+        word = __builtin_bswap64(word);
+    std::memcpy(bytes, &word, 8);
+}
+
+constexpr std::uint64_t EachByte(unsigned char byte) {
+    return 0x0101010101010101u * byte;
+}
+
+constexpr std::uint64_t HighBits = EachByte(0x80);
+constexpr std::uint64_t LowBits = EachByte(0x7f);
+
+// The high bit of each byte of `word` that is 0; no carry crosses a byte, so no other is set.
+std::uint64_t zeroBytes(std::uint64_t word) {
+    return ~(((word & LowBits) + LowBits) | word | LowBits);
+}
+
+// How many bytes come before the first '-', '.' or '_'; 8 for none.
+std::size_t bytesBeforeSeparator(std::uint64_t word) {
+    const std::uint64_t separators = zeroBytes(word ^ EachByte('-')) |
+                                     zeroBytes(word ^ EachByte('.')) |
+                                     zeroBytes(word ^ EachByte('_'));
+    return separators == 0 ? 8 : static_cast<std::size_t>(__builtin_ctzll(separators)) / 8;
+}
+
+std::uint64_t capitalizeFirstByte(std::uint64_t word) {
+    const std::uint64_t first = word & 0xff;
+    return first - 'a' < 26 ? word - 0x20 : word;
+}
+
+// The high bit of each byte of an ASCII `word` that is `bound` or more.
+std::uint64_t atLeast(std::uint64_t word, unsigned char bound) {
+    return ((word | HighBits) - EachByte(bound)) & HighBits;
+}
+
+// Whether every byte of `word` within `mask` is an ASCII letter or digit.
+bool allLettersOrDigits(std::uint64_t word, std::uint64_t mask) {
+    const std::uint64_t folded = word | EachByte(0x20);
+    const std::uint64_t digits = atLeast(word, '0') & ~atLeast(word, '9' + 1);
+    const std::uint64_t letters = atLeast(folded, 'a') & ~atLeast(folded, 'z' + 1);
+    const std::uint64_t fit = (digits | letters) & ~word;
+    return (fit & mask & HighBits) == (mask & HighBits);
+}
+
+constexpr std::uint64_t Multiplier = 0x9e3779b97f4a7c15u;
+
+// The folded key's state: the kept bytes are gathered eight to a word, each full word mixed in.
+struct KeyedBytes {
+    std::uint64_t hash;
+    std::uint64_t word;
+    unsigned bits; // in `word`, under 64
+};
+
+// Adds the `count` low bytes of `bytes` (the rest 0), 1 to 8 of them.
+void keepBytes(KeyedBytes& keyed, std::uint64_t bytes, std::size_t count) {
+    keyed.word |= bytes << keyed.bits;
+    const unsigned bits = keyed.bits + 8 * static_cast<unsigned>(count);
+    if (bits < 64) {
+        keyed.bits = bits;
+        return;
+    }
+    keyed.hash = (keyed.hash ^ keyed.word) * Multiplier;
+    keyed.hash ^= keyed.hash >> 29;
+    keyed.word = keyed.bits == 0 ? 0 : bytes >> (64 - keyed.bits);
+    keyed.bits = bits - 64;
+}
+
 } // namespace
 
 std::size_t makeDescriptor(const char* name, std::size_t length, const char* prefix,
@@ -45,7 +130,23 @@ std::size_t makeDescriptor(const char* name, std::size_t length, const char* pre
     std::memcpy(out, prefix, prefixLength);
     char* next = out + prefixLength;
     bool wordStart = prefixLength > 0;
-    for (std::size_t i = 0; i < length; ++i) {
+    std::size_t i = 0;
+    // Eight bytes a step: the run before the first separator is stored whole, its first byte
+    // capitalised where a word starts; the bytes stored past the run are written over by what
+    // follows, or left past the terminator.
+    char* const lastWholeStore = out + DescriptorBufferSize - 8;
+    while (length - i >= 8 && next <= lastWholeStore) {
+        std::uint64_t word = loadWord(name + i);
+        const std::size_t run = bytesBeforeSeparator(word);
+        if (wordStart)
+            word = capitalizeFirstByte(word);
+        storeWord(next, word);
+        next += run;
+        i += run;
+        wordStart = run < 8;
+        i += wordStart ? 1 : 0; // the separator
+    }
+    for (; i < length; ++i) {
         const unsigned char c = static_cast<unsigned char>(name[i]);
         const CharacterClass& of = Classes.of[c];
         *next = wordStart ? of.upper : static_cast<char>(c);
@@ -65,34 +166,41 @@ DescriptorShape descriptorShape(const char* name, std::size_t length, std::size_
         prefixLength = MaxPrefixLength;
     if (length > DescriptorBufferSize - 1 - prefixLength)
         length = DescriptorBufferSize - 1 - prefixLength;
-    constexpr std::uint64_t Multiplier = 0x9e3779b97f4a7c15ull;
-    std::uint64_t hash = Multiplier;
-    std::uint64_t word = 0;
-    unsigned shift = 0;
+    KeyedBytes keyed{Multiplier, 0, 0};
     std::size_t kept = 0;
     bool lettersAndDigits = true;
     char first = '\0';
-    for (std::size_t i = 0; i < length; ++i) {
+    std::size_t i = 0;
+    // Eight bytes a step, as makeDescriptor takes them: the run before the first separator.
+    while (length - i >= 8) {
+        const std::uint64_t word = loadWord(name + i);
+        const std::size_t run = bytesBeforeSeparator(word);
+        if (run > 0) {
+            const std::uint64_t runBytes =
+                run == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << 8 * run) - 1;
+            const std::uint64_t bytes = word & runBytes;
+            // The first byte kept takes its capital after a prefix or a separator.
+            if (kept == 0)
+                first = prefixLength > 0 || i > 0 ? capitalOf(static_cast<char>(bytes & 0xff))
+                                                  : static_cast<char>(bytes & 0xff);
+            lettersAndDigits = lettersAndDigits && allLettersOrDigits(bytes, runBytes);
+            keepBytes(keyed, bytes | (EachByte(0x20) & runBytes), run);
+            kept += run;
+        }
+        i += run < 8 ? run + 1 : 8;
+    }
+    for (; i < length; ++i) {
         const unsigned char c = static_cast<unsigned char>(name[i]);
         const CharacterClass& of = Classes.of[c];
         if (of.separator)
             continue;
-        // The first byte kept takes its capital after a prefix or a separator, as
-        // makeDescriptor gives it.
         if (kept == 0)
             first = prefixLength > 0 || i > 0 ? of.upper : static_cast<char>(c);
         ++kept;
         lettersAndDigits = lettersAndDigits && of.letterOrDigit;
-        word |= std::uint64_t{c | 0x20u} << shift;
-        shift += 8;
-        if (shift == 64) {
-            hash = (hash ^ word) * Multiplier;
-            hash ^= hash >> 29;
-            word = 0;
-            shift = 0;
-        }
+        keepBytes(keyed, c | 0x20u, 1);
     }
-    hash = (hash ^ word ^ kept) * Multiplier;
+    const std::uint64_t hash = (keyed.hash ^ keyed.word ^ kept) * Multiplier;
     return DescriptorShape{prefixLength + kept, lettersAndDigits, first, hash};
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -82,6 +83,63 @@ TEST(Descriptor, FoldedKeysMeetWhereDescriptorsDifferOnlyInCase) {
     EXPECT_NE(key("sysName"), key("sysNamf"));
     EXPECT_NE(key("abcdefgh"), key("abcdefgh0"));
     EXPECT_NE(key("abcdefgh"), key("abcdefg"));
+}
+
+// Descriptors are made eight bytes at a time; held here to the plain definition, byte by byte,
+// over names of every length with separators, capitals and other bytes anywhere, the run before a
+// separator ending at every place in a step.
+TEST(Descriptor, MadeAsByteByByteOverManyNames) {
+    const auto plain = [](const std::string& name, const std::string& prefix) {
+        std::string made = prefix.substr(0, MaxPrefixLength);
+        const std::size_t most = DescriptorBufferSize - 1 - made.size();
+        bool wordStart = !made.empty();
+        for (std::size_t i = 0; i < name.size() && i < most; ++i) {
+            const char c = name[i];
+            const bool separator = c == '-' || c == '.' || c == '_';
+            if (!separator)
+                made += wordStart && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+            wordStart = separator;
+        }
+        return made;
+    };
+    const std::string bytes = "ab-.__zZAy09:/@[`{\x80\xff\x01 ";
+    std::uint32_t seed = 12345;
+    const auto random = [&seed](std::uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % below;
+    };
+    for (int round = 0; round < 20000; ++round) {
+        std::string name(random(LineBufferSize + 40), 'a');
+        for (char& c : name)
+            c = bytes[random(static_cast<std::uint32_t>(bytes.size()))];
+        const std::string prefix(random(3) == 0 ? random(MaxPrefixLength + 4) : 0, 'p');
+        char out[DescriptorBufferSize];
+        const std::size_t length =
+            makeDescriptor(name.data(), name.size(), prefix.data(), prefix.size(), out);
+        const std::string expected = plain(name, prefix);
+        ASSERT_EQ(std::string(out, length), expected) << name << " " << prefix;
+        ASSERT_EQ(out[length], '\0');
+        const DescriptorShape shape = descriptorShape(name.data(), name.size(), prefix.size());
+        ASSERT_EQ(shape.length, expected.size()) << name;
+        const std::string fromName = expected.substr(std::min(prefix.size(), MaxPrefixLength));
+        ASSERT_EQ(shape.first, fromName.empty() ? '\0' : fromName[0]) << name;
+        const bool lettersAndDigits = std::all_of(fromName.begin(), fromName.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        });
+        ASSERT_EQ(shape.lettersAndDigits, lettersAndDigits) << name;
+        // The key of the same descriptor in capitals, parted differently, is the same.
+        std::string other;
+        for (const char c : fromName)
+            other += std::string(random(2), '_') +
+                     (c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+        // A separator first would capitalise the first byte; a longer name would be cut.
+        if ((!other.empty() && other[0] == '_') ||
+            other.size() > DescriptorBufferSize - 1 - std::min(prefix.size(), MaxPrefixLength))
+            continue;
+        ASSERT_EQ(descriptorShape(other.data(), other.size(), prefix.size()).foldedKey,
+                  shape.foldedKey)
+            << name << " " << other;
+    }
 }
 
 TEST(ModuleName, MadeFromEnterpriseAndUnit) {
