@@ -1,5 +1,6 @@
 // Descriptors in SMIv2's form and module names, made from travix's names.
 #include "descriptors.h"
+#include "../check/byte_words.h"
 #include "../mib/ascii_names.h"
 
 #include <cstdint>
@@ -39,42 +40,9 @@ char capitalOf(char c) {
     return Classes.of[static_cast<unsigned char>(c)].upper;
 }
 
-// Names are read eight bytes at a time as one number whose low byte is the first, whatever the
-// machine's byte order.
-constexpr bool BigEndianMachine = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__;
-
-std::uint64_t loadWord(const char* bytes) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes, 8);
-    if constexpr (BigEndianMachine)
-        word = __builtin_bswap64(word);
-    return word;
-}
-
-void storeWord(char* bytes, std::uint64_t word) {
-    if constexpr (BigEndianMachine)
-        word = __builtin_bswap64(word);
-    std::memcpy(bytes, &word, 8);
-}
-
-constexpr std::uint64_t EachByte(unsigned char byte) {
-    return 0x0101010101010101u * byte;
-}
-
-constexpr std::uint64_t HighBits = EachByte(0x80);
-constexpr std::uint64_t LowBits = EachByte(0x7f);
-
-// The high bit of each byte of `word` that is 0; no carry crosses a byte, so no other is set.
-std::uint64_t zeroBytes(std::uint64_t word) {
-    return ~(((word & LowBits) + LowBits) | word | LowBits);
-}
-
 // How many bytes come before the first '-', '.' or '_'; 8 for none.
 std::size_t bytesBeforeSeparator(std::uint64_t word) {
-    const std::uint64_t separators = zeroBytes(word ^ EachByte('-')) |
-                                     zeroBytes(word ^ EachByte('.')) |
-                                     zeroBytes(word ^ EachByte('_'));
-    return separators == 0 ? 8 : static_cast<std::size_t>(__builtin_ctzll(separators)) / 8;
+    return firstMarked(bytesEqualTo(word, '-') | bytesEqualTo(word, '.') | bytesEqualTo(word, '_'));
 }
 
 std::uint64_t capitalizeFirstByte(std::uint64_t word) {
@@ -82,16 +50,11 @@ std::uint64_t capitalizeFirstByte(std::uint64_t word) {
     return first - 'a' < 26 ? word - 0x20 : word;
 }
 
-// The high bit of each byte of an ASCII `word` that is `bound` or more.
-std::uint64_t atLeast(std::uint64_t word, unsigned char bound) {
-    return ((word | HighBits) - EachByte(bound)) & HighBits;
-}
-
 // Whether every byte of `word` within `mask` is an ASCII letter or digit.
 bool allLettersOrDigits(std::uint64_t word, std::uint64_t mask) {
-    const std::uint64_t folded = word | EachByte(0x20);
-    const std::uint64_t digits = atLeast(word, '0') & ~atLeast(word, '9' + 1);
-    const std::uint64_t letters = atLeast(folded, 'a') & ~atLeast(folded, 'z' + 1);
+    const std::uint64_t folded = word | eachByte(0x20);
+    const std::uint64_t digits = bytesAtLeast(word, '0') & ~bytesAtLeast(word, '9' + 1);
+    const std::uint64_t letters = bytesAtLeast(folded, 'a') & ~bytesAtLeast(folded, 'z' + 1);
     const std::uint64_t fit = (digits | letters) & ~word;
     return (fit & mask & HighBits) == (mask & HighBits);
 }
@@ -176,15 +139,14 @@ DescriptorShape descriptorShape(const char* name, std::size_t length, std::size_
         const std::uint64_t word = loadWord(name + i);
         const std::size_t run = bytesBeforeSeparator(word);
         if (run > 0) {
-            const std::uint64_t runBytes =
-                run == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << 8 * run) - 1;
+            const std::uint64_t runBytes = lowBytes(run);
             const std::uint64_t bytes = word & runBytes;
             // The first byte kept takes its capital after a prefix or a separator.
             if (kept == 0)
                 first = prefixLength > 0 || i > 0 ? capitalOf(static_cast<char>(bytes & 0xff))
                                                   : static_cast<char>(bytes & 0xff);
             lettersAndDigits = lettersAndDigits && allLettersOrDigits(bytes, runBytes);
-            keepBytes(keyed, bytes | (EachByte(0x20) & runBytes), run);
+            keepBytes(keyed, bytes | (eachByte(0x20) & runBytes), run);
             kept += run;
         }
         i += run < 8 ? run + 1 : 8;

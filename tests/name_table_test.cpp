@@ -150,6 +150,54 @@ TEST(NameLookahead, GuessesTheNamesARecordDefinesAfterTheLineBefore) {
     }
 }
 
+// Lines are read a word at a time; held here to the plain reading of the same rules, byte by
+// byte, over generated lines and the lines before them.
+TEST(NameLookahead, GuessesAsByteByByteOverManyLines) {
+    const auto plain = [](const std::string& before, const std::string& line) {
+        std::size_t start = line.find_first_not_of(" \t\v\f");
+        start = start == std::string::npos ? line.size() : start;
+        std::size_t end = start;
+        while (end < line.size() &&
+               end - start<MaxGuessedPath&& static_cast<unsigned char>(line[end])> ' ')
+            ++end;
+        const std::string path = line.substr(start, end - start);
+        std::vector<std::uint64_t> hashes;
+        if (path.empty() || path[0] == '.')
+            return std::make_pair(path, hashes);
+        std::string name = path;
+        std::replace(name.begin(), name.end(), '.', '-');
+        std::replace(name.begin(), name.end(), '_', '-');
+        std::size_t shared = 0;
+        while (shared < path.size() && shared < before.size() && path[shared] == before[shared])
+            ++shared;
+        for (std::size_t i = shared; i < path.size(); ++i)
+            if (path[i] == '.' && hashes.size() < MaxGuessedNames - 1)
+                hashes.push_back(hashName(name.data(), i));
+        hashes.push_back(hashName(name.data(), name.size()));
+        return std::make_pair(path, hashes);
+    };
+    const std::string bytes = "ab._.a_b\x80\x01 \t=\n";
+    std::uint32_t seed = 777;
+    const auto random = [&seed](std::uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % below;
+    };
+    NameLookahead lookahead;
+    std::string before;
+    for (int round = 0; round < 20000; ++round) {
+        // Often the line before's path with a new ending, as records come.
+        std::string line = random(2) == 0 ? before.substr(0, random(before.size() + 1)) : "";
+        const std::size_t more = random(MaxGuessedPath + 20);
+        for (std::size_t i = 0; i < more; ++i)
+            line += bytes[random(static_cast<std::uint32_t>(bytes.size()))];
+        std::uint64_t hashes[MaxGuessedNames];
+        const int count = guessNextNames(lookahead, line.data(), line.size(), hashes);
+        const auto expected = plain(before, line);
+        ASSERT_EQ(std::vector<std::uint64_t>(hashes, hashes + count), expected.second) << line;
+        before = expected.first;
+    }
+}
+
 // The line ahead may be cut anywhere by the end of what was read: only its bytes are read.
 TEST(NameLookahead, ReadsNoFurtherThanTheBytesAhead) {
     const std::string line = "alpha.beta.gamma = i, 1\n";
