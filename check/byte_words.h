@@ -44,7 +44,7 @@ inline std::uint64_t bytesAtLeast(std::uint64_t word, unsigned char bound) {
     return ((word | HighBits) - eachByte(bound)) & HighBits;
 }
 
-// Where the first marked byte is; 8 for none.
+// Where the first byte with a bit set is (the tests above mark a byte by its high bit); 8 for none.
 inline std::size_t firstMarked(std::uint64_t marks) {
     return marks == 0 ? 8 : static_cast<std::size_t>(__builtin_ctzll(marks)) / 8;
 }

@@ -36,7 +36,7 @@ std::size_t takePath(const char* path, std::size_t most, char (&name)[MaxGuessed
             return length;
     }
     for (; length < most && !endsPath(path[length]); ++length)
-        name[length] = path[length] == '.' || path[length] == '_' ? '-' : path[length];
+        name[length] = travixCharacter(path[length]);
     return length;
 }
 
@@ -45,7 +45,7 @@ std::size_t sharedLength(const char* a, const char* b, std::size_t most) {
     for (; most - shared >= 8; shared += 8) {
         const std::uint64_t differ = loadWord(a + shared) ^ loadWord(b + shared);
         if (differ != 0)
-            return shared + static_cast<std::size_t>(__builtin_ctzll(differ)) / 8;
+            return shared + firstMarked(differ);
     }
     while (shared < most && a[shared] == b[shared])
         ++shared;

@@ -54,10 +54,6 @@ std::string_view travixPathOf(const PlacedEntry& entry) {
     return path;
 }
 
-char travixCharacter(char c) {
-    return c == '.' || c == '_' ? '-' : c;
-}
-
 } // namespace
 
 std::uint32_t addPlacedEntry(PlacedTree& tree, PlacedKind kind, std::uint32_t parent,

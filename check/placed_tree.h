@@ -95,6 +95,11 @@ inline std::string_view entryName(const PlacedEntry& entry) {
     return std::string_view(entry.name, entry.nameLength);
 }
 
+// The byte travix's name has for a byte of a record's path: dots and underscores become hyphens.
+inline char travixCharacter(char c) {
+    return c == '.' || c == '_' ? '-' : c;
+}
+
 // The name travix gives the entry in its MIB.
 std::string travixName(const PlacedTree& tree, const PlacedEntry& entry);
 

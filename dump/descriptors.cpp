@@ -36,18 +36,13 @@ char toUpper(char c) {
     return isLowerAscii(c) ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-char capitalOf(char c) {
-    return Classes.of[static_cast<unsigned char>(c)].upper;
-}
-
 // How many bytes come before the first '-', '.' or '_'; 8 for none.
 std::size_t bytesBeforeSeparator(std::uint64_t word) {
     return firstMarked(bytesEqualTo(word, '-') | bytesEqualTo(word, '.') | bytesEqualTo(word, '_'));
 }
 
 std::uint64_t capitalizeFirstByte(std::uint64_t word) {
-    const std::uint64_t first = word & 0xff;
-    return first - 'a' < 26 ? word - 0x20 : word;
+    return isLowerAscii(static_cast<char>(word & 0xff)) ? word - ('a' - 'A') : word;
 }
 
 // Whether every byte of `word` within `mask` is an ASCII letter or digit.
@@ -143,7 +138,7 @@ DescriptorShape descriptorShape(const char* name, std::size_t length, std::size_
             const std::uint64_t bytes = word & runBytes;
             // The first byte kept takes its capital after a prefix or a separator.
             if (kept == 0)
-                first = prefixLength > 0 || i > 0 ? capitalOf(static_cast<char>(bytes & 0xff))
+                first = prefixLength > 0 || i > 0 ? toUpper(static_cast<char>(bytes & 0xff))
                                                   : static_cast<char>(bytes & 0xff);
             lettersAndDigits = lettersAndDigits && allLettersOrDigits(bytes, runBytes);
             keepBytes(keyed, bytes | (eachByte(0x20) & runBytes), run);
